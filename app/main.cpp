@@ -1,0 +1,63 @@
+// oxydome: the planet game. Opens a window where a display exists, otherwise runs headless.
+#include <atomic>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <thread>
+
+#include "app/app_options.h"
+#include "engine/core/engine.h"
+#include "engine/core/log.h"
+
+namespace {
+
+std::atomic<bool> g_stop{false};
+
+void OnSignal(int) { g_stop = true; }
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+int RunHeadless(engine::Engine& e, const app::AppOptions& options) {
+    if (options.seconds) {
+        // As fast as the machine goes: game time, not wall time.
+        const long frames = static_cast<long>(std::llround(*options.seconds * 60.0));
+        for (long i = 0; i < frames && !e.quitRequested() && !g_stop; ++i) e.Step(kFrame);
+        return 0;
+    }
+    // Paced at 60 frames per second until interrupted or the game quits.
+    using clock = std::chrono::steady_clock;
+    auto next = clock::now();
+    while (!e.quitRequested() && !g_stop) {
+        e.Step(kFrame);
+        next += std::chrono::microseconds(16667);
+        std::this_thread::sleep_until(next);
+    }
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const app::ParseResult parsed = app::ParseArguments(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "oxydome: %s\n\n%s", parsed.error.c_str(), app::Usage().c_str());
+        return 2;
+    }
+    if (parsed.options.help) {
+        std::fputs(app::Usage().c_str(), stdout);
+        return 0;
+    }
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
+
+    int status = 0;
+    {
+        engine::Engine e;
+        e.dataPath = app::ResolveDataDir(parsed.options.dataDir);
+        status = RunHeadless(e, parsed.options);
+        // Everything the game keeps on focus loss is written before it goes.
+        e.SetApplicationFocus(false);
+    }
+    return status;
+}

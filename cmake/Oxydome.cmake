@@ -1,0 +1,56 @@
+# oxy_folder(<name> [DEPS ...] [LIBS ...] [SYSTEM_INCLUDES ...] [TEST_LIBS ...])
+#
+# Builds every .cpp under the current folder into the static library <name>, the files under
+# testing/ into <name>_testing (shared fixtures), and every *_test.cpp into the GoogleTest binary
+# <name>_tests, registered with CTest. DEPS are our own folder libraries; they are linked whole, so
+# components that register themselves by name from a file nobody calls are not dropped.
+set(OXY_WARNINGS -Wall -Wextra)
+
+function(oxy_folder NAME)
+  cmake_parse_arguments(A "" "" "DEPS;LIBS;SYSTEM_INCLUDES;TEST_LIBS" ${ARGN})
+  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  set(lib_sources ${all_sources})
+  list(FILTER lib_sources EXCLUDE REGEX "(_test|_fuzz|_bench)\\.cpp$")
+  list(FILTER lib_sources EXCLUDE REGEX "/testing/")
+  set(test_sources ${all_sources})
+  list(FILTER test_sources INCLUDE REGEX "_test\\.cpp$")
+  set(testing_sources ${all_sources})
+  list(FILTER testing_sources INCLUDE REGEX "/testing/")
+  list(FILTER testing_sources EXCLUDE REGEX "_test\\.cpp$")
+
+  add_library(${NAME} STATIC ${lib_sources})
+  target_include_directories(${NAME} PUBLIC ${PROJECT_SOURCE_DIR})
+  if(A_SYSTEM_INCLUDES)
+    target_include_directories(${NAME} SYSTEM PUBLIC ${A_SYSTEM_INCLUDES})
+  endif()
+  target_link_libraries(${NAME} PUBLIC ${A_LIBS})
+  foreach(dep IN LISTS A_DEPS)
+    target_link_libraries(${NAME} PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${dep}>")
+  endforeach()
+  target_compile_options(${NAME} PRIVATE ${OXY_WARNINGS})
+
+  if(testing_sources)
+    add_library(${NAME}_testing STATIC ${testing_sources})
+    target_link_libraries(${NAME}_testing PUBLIC "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>" GTest::gtest GTest::gmock)
+    foreach(dep IN LISTS A_DEPS)
+      if(TARGET ${dep}_testing)
+        target_link_libraries(${NAME}_testing PUBLIC ${dep}_testing)
+      endif()
+    endforeach()
+    target_compile_options(${NAME}_testing PRIVATE ${OXY_WARNINGS})
+    set(testing_lib ${NAME}_testing)
+  endif()
+
+  if(test_sources)
+    add_executable(${NAME}_tests ${test_sources})
+    target_link_libraries(${NAME}_tests PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${NAME}>" ${testing_lib} ${A_TEST_LIBS}
+      GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_options(${NAME}_tests PRIVATE ${OXY_WARNINGS})
+    gtest_discover_tests(${NAME}_tests
+      DISCOVERY_MODE PRE_TEST
+      WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
+      PROPERTIES ENVIRONMENT "OXYDOME_SOURCE_DIR=${PROJECT_SOURCE_DIR}" LABELS ${NAME})
+  endif()
+endfunction()
+
+include(GoogleTest)

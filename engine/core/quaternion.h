@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cmath>
+
 #include "engine/core/vector.h"
 
 namespace engine {
@@ -47,7 +49,7 @@ inline Quaternion operator*(Quaternion a, Quaternion b) {
 Vector3 operator*(Quaternion q, Vector3 v);
 
 // Two rotations are equal when they turn everything the same way (within float noise).
-inline bool operator==(Quaternion a, Quaternion b) { return Quaternion::Dot(a, b) > 0.999999f; }
+inline bool operator==(Quaternion a, Quaternion b) { return std::fabs(Quaternion::Dot(a, b)) > 0.999999f; }
 inline bool operator!=(Quaternion a, Quaternion b) { return !(a == b); }
 
 }  // namespace engine

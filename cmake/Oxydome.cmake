@@ -46,6 +46,13 @@ function(oxy_folder NAME)
     set(testing_lib ${NAME}_testing)
   endif()
 
+  # Tests see the shared fixtures of every folder they stand on.
+  foreach(dep IN LISTS closure)
+    if(TARGET ${dep}_testing AND NOT dep STREQUAL NAME)
+      list(APPEND testing_lib ${dep}_testing)
+    endif()
+  endforeach()
+
   if(test_sources)
     add_executable(${NAME}_tests ${test_sources})
     oxy_link_whole(${NAME}_tests ${NAME})

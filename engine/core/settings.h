@@ -11,6 +11,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/core/field_json.h"
 #include "engine/core/object.h"
 
 namespace engine {
@@ -30,12 +31,6 @@ public:
 private:
     std::unordered_map<const Object*, Object*> _map;
 };
-
-template <class T>
-class Settings;
-
-template <class T>
-concept Describable = requires(Settings<T>& s) { T::Describe(s); };
 
 // What the engine knows of one kind of setting value. Specialised per value type; this is the one
 // place to teach the engine a new kind of setting.
@@ -93,6 +88,10 @@ public:
     virtual void* Address(void* object) const = 0;
     virtual void Assign(void* dst, const void* src) const = 0;
     virtual void Remap(void* object, const CloneMap& map) const = 0;
+    virtual bool ReadJson(void* object, const Json& j, JsonReader& r) const = 0;
+    virtual Json WriteJson(const void* object, JsonWriter& w) const = 0;
+    // The kind of value, for listings ("float", "list<Vector3>", "ref GameObject", ...).
+    virtual std::string TypeName() const = 0;
 
 private:
     std::string _name;
@@ -110,6 +109,13 @@ public:
     void Remap(void* object, const CloneMap& map) const override {
         FieldOps<M>::Remap(static_cast<T*>(object)->*_member, map);
     }
+    bool ReadJson(void* object, const Json& j, JsonReader& r) const override {
+        return FieldJson<M>::Read(static_cast<T*>(object)->*_member, j, r);
+    }
+    Json WriteJson(const void* object, JsonWriter& w) const override {
+        return FieldJson<M>::Write(static_cast<const T*>(object)->*_member, w);
+    }
+    std::string TypeName() const override { return FieldJson<M>::TypeName(); }
     M T::*member() const { return _member; }
 
 private:
@@ -127,14 +133,19 @@ public:
         _inner->Assign(Up(dst), static_cast<const B*>(static_cast<const D*>(src)));
     }
     void Remap(void* object, const CloneMap& map) const override { _inner->Remap(Up(object), map); }
+    bool ReadJson(void* object, const Json& j, JsonReader& r) const override {
+        return _inner->ReadJson(Up(object), j, r);
+    }
+    Json WriteJson(const void* object, JsonWriter& w) const override {
+        return _inner->WriteJson(static_cast<const B*>(static_cast<const D*>(object)), w);
+    }
+    std::string TypeName() const override { return _inner->TypeName(); }
     const IField& inner() const { return *_inner; }
 
 private:
     static B* Up(void* p) { return static_cast<B*>(static_cast<D*>(p)); }
     std::unique_ptr<IField> _inner;
 };
-
-using FieldList = std::vector<std::unique_ptr<IField>>;
 
 // The settings list a type declares once in its static Describe: each setting's name and member.
 template <class T>
@@ -186,7 +197,5 @@ struct FieldOps<M> {
         for (const auto& f : FieldsOf<M>()) f->Remap(&value, map);
     }
 };
-
-std::string DemangledName(const std::type_info& type);
 
 }  // namespace engine

@@ -13,7 +13,6 @@ bool IdLess(const std::pair<int, engine::Ref<engine::GameObject>>& entry, int id
 
 void ObjectPool::InitializePool(PoolManager& poolManager) {
     passiveObjectsDictionary.clear();
-    tempObject.reset();
 
     // Containers outlive scene loads whatever the manager does, so pooled copies are never lost.
     engine::GameObject* container = engine::GameObject::Create("[" + Pools::GetTypeStr(poolType) + "]");
@@ -48,10 +47,7 @@ engine::GameObject* ObjectPool::GetNextObject() {
         engine::Ref<engine::GameObject> next = std::move(passiveObjectsDictionary.back().second);
         passiveObjectsDictionary.pop_back();
         // A copy destroyed while it sat in the pool is dropped; the next one serves.
-        if (engine::GameObject* go = next.get()) {
-            tempObject = go;
-            return go;
-        }
+        if (engine::GameObject* go = next.get()) return go;
     }
 }
 

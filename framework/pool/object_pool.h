@@ -51,7 +51,6 @@ private:
     // Passive copies by instance id, in id order; the newest copy is handed out first.
     std::vector<std::pair<int, engine::Ref<engine::GameObject>>> passiveObjectsDictionary;
     engine::Ref<engine::GameObject> pool;
-    engine::Ref<engine::GameObject> tempObject;  // the copy handed out last
 };
 
 }  // namespace Brindle::PoolManager

@@ -282,7 +282,8 @@ TEST_F(EventBusTest, ADestroyedSubscriberCountsAsNone) {
 
 TEST_F(EventBusTest, ASubscriberDestroyedAfterItsTargetPrunesNothingElse) {
     // The recorded handler's target dies first; when the subscriber goes, another object's
-    // handler with the same member must stay.
+    // handler with the same member must stay, even when the new object took the freed memory
+    // (which the allocator usually hands back for an object of the same size).
     Ping ping;
     Ear* first = MakeEar("first");
     engine::GameObject* subscriber = engine::GameObject::Create("subscriber");

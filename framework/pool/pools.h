@@ -1,0 +1,141 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/component.h"
+#include "engine/core/enum_names.h"
+
+namespace Brindle::PoolManager {
+
+// Holds the kinds of pooled objects. Never placed in a scene.
+class Pools : public engine::Component {
+public:
+    enum class Types {
+        None = 0,
+        // pickups of the resource kinds (numbered unlike ResourceType: map through ResourceInfo)
+        Oxygen = 1,
+        Iron = 2,
+        Cobalt = 3,
+        Silicon = 4,
+        Dna = 5,
+        Money = 6,
+        Wood = 7,
+        Uranium = 8,
+        Titanium = 9,
+        Copper = 10,
+        WoodPlank = 11,
+        CobaltPlate = 12,
+        Gear = 13,
+        Chip = 14,
+        TitaniumStick = 15,
+        RadioactiveBarrel = 16,
+        Artifact1 = 17,
+        Artifact2 = 18,
+        Artifact3 = 19,
+        Artifact4 = 20,
+        IronIngot = 21,
+        Gypsum = 22,
+        Jadite = 23,
+        Lapis = 24,
+        Potash = 25,
+        Sulphur = 26,
+        GypsumCrystal = 27,
+        JaditeComposite = 28,
+        LapisCrystal = 29,
+        PotashComposite = 30,
+        SulphurComposite = 31,
+        // particles
+        RockExplodeParticle = 50,
+        RockLaserHitParticle = 51,
+        PumpMachineOxygenBlastParticle = 52,
+        PlayerRespawnParticle = 53,
+        EnemyDeadParticle = 54,
+        ShotgunBulletImpactParticle = 55,
+        SpaceshipPartOpenParticle = 56,
+        FrostGolemDeathParticle = 57,
+        RockGolemDeathParticle = 58,
+        EyeEnemyDeathParticle = 59,
+        WormEnemyDeathParticle = 60,
+        TreeHitParticle = 61,
+        PowerUpItemCollectParticle = 62,
+        // floating texts and the weapon warning
+        FloatingResourceText = 70,
+        FloatingText = 71,
+        ResourceProviderWeaponWarningIndicator = 72,
+        PumpMachineShockWave = 80,
+        // enemies
+        Enemy_Alien = 100,
+        Enemy_IceGolem = 101,
+        Enemy_Rocky = 102,
+        Enemy_Eye = 103,
+        Enemy_Worm = 104,
+        LaserShotgunBullet = 200,
+        VisualResourceMover = 250,
+        FlyingResourceImage = 300,
+    };
+
+    // The member's name ("Enemy_Eye"); the number for a value without a member.
+    static std::string GetTypeStr(Types poolType);
+};
+
+}  // namespace Brindle::PoolManager
+
+// Container names, error texts and content files name the kinds by member name.
+ENGINE_ENUM_NAMES(Brindle::PoolManager::Pools::Types,
+    {Brindle::PoolManager::Pools::Types::None, "None"},
+    {Brindle::PoolManager::Pools::Types::Oxygen, "Oxygen"},
+    {Brindle::PoolManager::Pools::Types::Iron, "Iron"},
+    {Brindle::PoolManager::Pools::Types::Cobalt, "Cobalt"},
+    {Brindle::PoolManager::Pools::Types::Silicon, "Silicon"},
+    {Brindle::PoolManager::Pools::Types::Dna, "Dna"},
+    {Brindle::PoolManager::Pools::Types::Money, "Money"},
+    {Brindle::PoolManager::Pools::Types::Wood, "Wood"},
+    {Brindle::PoolManager::Pools::Types::Uranium, "Uranium"},
+    {Brindle::PoolManager::Pools::Types::Titanium, "Titanium"},
+    {Brindle::PoolManager::Pools::Types::Copper, "Copper"},
+    {Brindle::PoolManager::Pools::Types::WoodPlank, "WoodPlank"},
+    {Brindle::PoolManager::Pools::Types::CobaltPlate, "CobaltPlate"},
+    {Brindle::PoolManager::Pools::Types::Gear, "Gear"},
+    {Brindle::PoolManager::Pools::Types::Chip, "Chip"},
+    {Brindle::PoolManager::Pools::Types::TitaniumStick, "TitaniumStick"},
+    {Brindle::PoolManager::Pools::Types::RadioactiveBarrel, "RadioactiveBarrel"},
+    {Brindle::PoolManager::Pools::Types::Artifact1, "Artifact1"},
+    {Brindle::PoolManager::Pools::Types::Artifact2, "Artifact2"},
+    {Brindle::PoolManager::Pools::Types::Artifact3, "Artifact3"},
+    {Brindle::PoolManager::Pools::Types::Artifact4, "Artifact4"},
+    {Brindle::PoolManager::Pools::Types::IronIngot, "IronIngot"},
+    {Brindle::PoolManager::Pools::Types::Gypsum, "Gypsum"},
+    {Brindle::PoolManager::Pools::Types::Jadite, "Jadite"},
+    {Brindle::PoolManager::Pools::Types::Lapis, "Lapis"},
+    {Brindle::PoolManager::Pools::Types::Potash, "Potash"},
+    {Brindle::PoolManager::Pools::Types::Sulphur, "Sulphur"},
+    {Brindle::PoolManager::Pools::Types::GypsumCrystal, "GypsumCrystal"},
+    {Brindle::PoolManager::Pools::Types::JaditeComposite, "JaditeComposite"},
+    {Brindle::PoolManager::Pools::Types::LapisCrystal, "LapisCrystal"},
+    {Brindle::PoolManager::Pools::Types::PotashComposite, "PotashComposite"},
+    {Brindle::PoolManager::Pools::Types::SulphurComposite, "SulphurComposite"},
+    {Brindle::PoolManager::Pools::Types::RockExplodeParticle, "RockExplodeParticle"},
+    {Brindle::PoolManager::Pools::Types::RockLaserHitParticle, "RockLaserHitParticle"},
+    {Brindle::PoolManager::Pools::Types::PumpMachineOxygenBlastParticle, "PumpMachineOxygenBlastParticle"},
+    {Brindle::PoolManager::Pools::Types::PlayerRespawnParticle, "PlayerRespawnParticle"},
+    {Brindle::PoolManager::Pools::Types::EnemyDeadParticle, "EnemyDeadParticle"},
+    {Brindle::PoolManager::Pools::Types::ShotgunBulletImpactParticle, "ShotgunBulletImpactParticle"},
+    {Brindle::PoolManager::Pools::Types::SpaceshipPartOpenParticle, "SpaceshipPartOpenParticle"},
+    {Brindle::PoolManager::Pools::Types::FrostGolemDeathParticle, "FrostGolemDeathParticle"},
+    {Brindle::PoolManager::Pools::Types::RockGolemDeathParticle, "RockGolemDeathParticle"},
+    {Brindle::PoolManager::Pools::Types::EyeEnemyDeathParticle, "EyeEnemyDeathParticle"},
+    {Brindle::PoolManager::Pools::Types::WormEnemyDeathParticle, "WormEnemyDeathParticle"},
+    {Brindle::PoolManager::Pools::Types::TreeHitParticle, "TreeHitParticle"},
+    {Brindle::PoolManager::Pools::Types::PowerUpItemCollectParticle, "PowerUpItemCollectParticle"},
+    {Brindle::PoolManager::Pools::Types::FloatingResourceText, "FloatingResourceText"},
+    {Brindle::PoolManager::Pools::Types::FloatingText, "FloatingText"},
+    {Brindle::PoolManager::Pools::Types::ResourceProviderWeaponWarningIndicator, "ResourceProviderWeaponWarningIndicator"},
+    {Brindle::PoolManager::Pools::Types::PumpMachineShockWave, "PumpMachineShockWave"},
+    {Brindle::PoolManager::Pools::Types::Enemy_Alien, "Enemy_Alien"},
+    {Brindle::PoolManager::Pools::Types::Enemy_IceGolem, "Enemy_IceGolem"},
+    {Brindle::PoolManager::Pools::Types::Enemy_Rocky, "Enemy_Rocky"},
+    {Brindle::PoolManager::Pools::Types::Enemy_Eye, "Enemy_Eye"},
+    {Brindle::PoolManager::Pools::Types::Enemy_Worm, "Enemy_Worm"},
+    {Brindle::PoolManager::Pools::Types::LaserShotgunBullet, "LaserShotgunBullet"},
+    {Brindle::PoolManager::Pools::Types::VisualResourceMover, "VisualResourceMover"},
+    {Brindle::PoolManager::Pools::Types::FlyingResourceImage, "FlyingResourceImage"});

@@ -1,0 +1,116 @@
+#include "framework/utility/utility.h"
+
+#include <array>
+#include <cmath>
+#include <filesystem>
+
+#include "engine/core/game_object.h"
+#include "engine/core/random.h"
+
+namespace {
+
+constexpr float kDegToRad = 0.017453292f;
+
+std::string TwoDigits(int v) { return (v <= 9 ? "0" : "") + std::to_string(v); }
+
+// |num| scaled down by 10^(3 * thousands) with up to `decimals` decimals, rounded half away from zero,
+// trailing zeros and a bare point dropped. Exact in integers, where binary floating point is not.
+std::string Scaled(int64_t num, int thousands, int decimals, const char* suffix) {
+    const bool negative = num < 0;
+    unsigned __int128 magnitude = negative ? static_cast<unsigned __int128>(-(num + 1)) + 1
+                                           : static_cast<unsigned __int128>(num);
+    unsigned __int128 divisor = 1;
+    for (int i = 0; i < 3 * thousands; ++i) divisor *= 10;
+    unsigned __int128 pow = 1;
+    for (int i = 0; i < decimals; ++i) pow *= 10;
+    const unsigned __int128 q = (magnitude * pow + divisor / 2) / divisor;
+    const auto whole = static_cast<uint64_t>(q / pow);
+    auto frac = static_cast<uint64_t>(q % pow);
+    std::string out = negative ? "-" : "";
+    out += std::to_string(whole);
+    if (frac != 0) {
+        std::string digits = std::to_string(frac);
+        digits.insert(0, static_cast<size_t>(decimals) - digits.size(), '0');
+        while (!digits.empty() && digits.back() == '0') digits.pop_back();
+        out += "." + digits;
+    }
+    return out + suffix;
+}
+
+}  // namespace
+
+float Utility::MapValue(float valueToMap, float inValueMin, float inValueMax, float outValueMin, float outValueMax) {
+    return (valueToMap - inValueMin) * (outValueMax - outValueMin) / (inValueMax - inValueMin) + outValueMin;
+}
+
+engine::Quaternion Utility::GetRandomRotation(bool rotateX, bool rotateY, bool rotateZ) {
+    const float x = engine::Random::Range(0.0f, 360.0f);
+    const float y = engine::Random::Range(0.0f, 360.0f);
+    const float z = engine::Random::Range(0.0f, 360.0f);
+    return engine::Quaternion::Euler(rotateX ? x : 0.0f, rotateY ? y : 0.0f, rotateZ ? z : 0.0f);
+}
+
+std::string Utility::ToKMB(int64_t num) {
+    if (num > 999'999'999 || num < -999'999'999) return Scaled(num, 3, 3, "B");
+    if (num > 999'999 || num < -999'999) return Scaled(num, 2, 2, "M");
+    if (num > 999 || num < -999) return Scaled(num, 1, 1, "K");
+    return std::to_string(num);
+}
+
+std::string Utility::ConvertSecondsToMinSecString(float seconds) {
+    if (!(seconds > 0.0f)) seconds = 0.0f;  // a timer can undershoot by a frame
+    const int minutes = static_cast<int>(seconds / 60.0f);
+    const int secs = static_cast<int>(std::fmod(seconds, 60.0f));
+    return TwoDigits(minutes) + ":" + TwoDigits(secs);
+}
+
+std::string Utility::ConvertSecondsToHourMinSecString(float seconds) {
+    if (!(seconds > 0.0f)) seconds = 0.0f;
+    const int hours = static_cast<int>(seconds / 3600.0f);
+    const float rest = seconds - static_cast<float>(hours * 3600);
+    const int minutes = static_cast<int>(rest / 60.0f);
+    const int secs = static_cast<int>(std::fmod(rest, 60.0f));
+    return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(secs);
+}
+
+engine::Vector3 Utility::GetRandomPositionFromPartialDonut(engine::Vector3 center, float minAngle, float maxAngle,
+                                                           float minRadius, float maxRadius) {
+    const float radius = maxRadius > minRadius ? engine::Random::Range(minRadius, maxRadius) : minRadius;
+    const float angle = maxAngle > minAngle ? engine::Random::Range(minAngle, maxAngle) : minAngle;
+    const float a = angle * kDegToRad;
+    return center + engine::Vector3(std::sin(a), 0.0f, std::cos(a)) * radius;
+}
+
+engine::Vector3 Utility::GetUpDirectionWithNoise(engine::Vector3 position, float radius, float height) {
+    const engine::Vector3 n = engine::Random::insideUnitSphere();
+    return {position.x + n.x * radius, height, position.z + n.z * radius};
+}
+
+engine::Vector3 Utility::GetDirectionFromAngle(float angle, engine::Vector3 v) {
+    const float a = angle * kDegToRad;
+    const float c = std::cos(a), s = std::sin(a);
+    return {v.x * c + v.z * s, v.y, v.z * c - v.x * s};
+}
+
+engine::Vector3 Utility::GetDirectionFromAngle(float angle, const engine::Transform& t) {
+    return GetDirectionFromAngle(angle, t.forward());
+}
+
+engine::Vector3 Utility::GetDirectionFromAngle2(float angle, const engine::Transform& t) {
+    const float h = (t.eulerAngles().y + angle) * kDegToRad;
+    return {std::sin(h), 0.0f, std::cos(h)};
+}
+
+std::string Utility::GetAssemblyDirectory() {
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return std::filesystem::current_path(ec).string();
+    return exe.parent_path().string();
+}
+
+engine::GameObject* Utility::CreateDebugSphere(engine::Vector3 position) {
+    engine::GameObject* go = engine::GameObject::Create("Sphere");
+    go->transform()->SetLocalScale({0.1f, 0.1f, 0.1f});
+    go->transform()->SetPosition(position);
+    return go;
+}

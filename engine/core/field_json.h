@@ -462,6 +462,8 @@ public:
     static Entry& Register(const std::string& name);
     const Entry* Find(const std::string& name) const;
     const Entry* Find(std::type_index type) const;
+    // Every registered record type, sorted by name.
+    std::vector<const Entry*> Registered() const;
 
 private:
     std::map<std::string, Entry> _byName;

@@ -126,7 +126,7 @@ void SceneManager::System::EndOfFrame() {
     while (!queue.empty() && queue.front()->_done) queue.pop_front();
     if (queue.empty()) return;
     const std::shared_ptr<AsyncOperation> op = queue.front();
-    auto fail = [&](const ContentError& error) {
+    auto fail = [&](ContentError error) {
         op->_error = error;
         op->_done = true;
         if (op->_staged) op->_staged->Discard();

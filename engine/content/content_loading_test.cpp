@@ -57,7 +57,9 @@ TEST_F(ContentLoading, ObjectEntriesGiveNamePoseHierarchyAndActivity) {
             {"name": "Arm", "position": [1, 0, 0], "rotation": [0, 0, 0, 1]},
             {"name": "Off", "active": false, "components": [{"type": "Tuned", "enabled": false}]}
          ]},
-        {}
+        {},
+        {"name": "Panel", "position": [1, 1, 0], "components": [{"type": "Anchored", "settings": {"anchor": [0, 1]}}],
+         "children": [{"name": "Label"}]}
     ]})");
     ASSERT_TRUE(SceneManager::LoadScene(0)) << SceneManager::lastError()->ToString();
     GameObject* rig = GameObject::Find("Rig");
@@ -75,28 +77,44 @@ TEST_F(ContentLoading, ObjectEntriesGiveNamePoseHierarchyAndActivity) {
     EXPECT_FALSE(off->GetComponent<Tuned>()->enabled());
     // An empty entry is an object with every default.
     const auto roots = SceneManager::GetActiveScene()->GetRootGameObjects();
-    ASSERT_EQ(roots.size(), 2u);
+    ASSERT_EQ(roots.size(), 3u);
     EXPECT_EQ(roots[1]->name(), "GameObject");
     EXPECT_TRUE(roots[1]->activeSelf());
     EXPECT_EQ(roots[1]->tag(), "Untagged");
+    // A transform of another kind takes the transform's place, keeping the pose and the children.
+    auto* anchored = dynamic_cast<contenttest::Anchored*>(roots[2]->transform());
+    ASSERT_NE(anchored, nullptr);
+    EXPECT_EQ(anchored->anchor, Vector2(0, 1));
+    EXPECT_EQ(anchored->localPosition(), Vector3(1, 1, 0));
+    ASSERT_EQ(anchored->childCount(), 1);
+    EXPECT_EQ(anchored->GetChild(0)->parent(), anchored);
 }
 
 struct FaultCase {
-    const char* what;
+    std::string what;
     std::vector<std::pair<std::string, std::string>> files;  // scenes/s.json is build index 0
-    const char* file;
-    const char* pointer;
-    const char* message;  // part of the message
-    const char* via = "";
+    std::string file;
+    std::string pointer;
+    std::string message;  // part of the message
+    std::string via = "";
 };
 
 TEST_F(ContentLoading, EachFaultNamesFilePointerAndExpectationAndLoadsNothingOfTheFile) {
     const auto scene = [](const std::string& objects) { return R"({"objects": [)" + objects + "]}"; };
     const std::string tuned = R"({"name": "T", "components": [{"type": "Tuned", "settings": )";
     const std::string linker = R"({"name": "L", "components": [{"type": "Linker", "settings": )";
+    std::string deep = "{}";
+    for (int i = 0; i < 300; ++i) deep = R"({"children": [)" + deep + "]}";
+    std::string deepPointer = "/objects/0";
+    for (int i = 0; i < 201; ++i) deepPointer += "/children/0";
     const std::vector<FaultCase> cases = {
         {"bad syntax", {{"scenes/s.json", R"({"objects": [{"name": "a",}]})"}},
          "scenes/s.json", "/objects/0/name", "expected valid JSON: at line 1, column 27: syntax error"},
+        {"empty file", {{"scenes/s.json", ""}}, "scenes/s.json", "", "expected valid JSON: at line 1, column 1"},
+        {"objects that are not a list", {{"scenes/s.json", R"({"objects": 5})"}},
+         "scenes/s.json", "/objects", "expected a list of objects, got an integer"},
+        {"object that is not an object", {{"scenes/s.json", scene("5")}},
+         "scenes/s.json", "/objects/0", "expected an object (a game object), got an integer 5"},
         {"a key twice", {{"scenes/s.json", scene(R"({"name": "a", "name": "b"})")}},
          "scenes/s.json", "/objects/0/name", "expected each key once in an object, got \"name\" twice"},
         {"unknown component type", {{"scenes/s.json", scene(R"({"components": [{"type": "Tunned"}]})")}},
@@ -125,6 +143,8 @@ TEST_F(ContentLoading, EachFaultNamesFilePointerAndExpectationAndLoadsNothingOfT
          "scenes/s.json", "/objects/1/children/0/id", "expected an id not used before in this file (/objects/0/id has it"},
         {"unknown object key", {{"scenes/s.json", scene(R"({"name": "a", "colour": "red"})")}},
          "scenes/s.json", "/objects/0/colour", "(unknown key \"colour\")"},
+        {"children without end", {{"scenes/s.json", scene(deep)}}, "scenes/s.json", deepPointer,
+         "expected at most 200 levels of children"},
         {"layer out of range", {{"scenes/s.json", scene(R"({"layer": 32})")}},
          "scenes/s.json", "/objects/0/layer", "expected a layer from 0 to 31"},
         {"missing data asset", {{"scenes/s.json", scene(linker + R"({"upgrade": "data/none.json"}}]})")}},
@@ -447,6 +467,22 @@ TEST_F(ContentLoading, CheckLoadsEachKindOfFileWithoutWakingAnything) {
     ASSERT_TRUE(odd.has_value());
     EXPECT_NE(odd->message.find("expected a content file"), std::string::npos);
     EXPECT_EQ(lib.LoadAsset<Upgrade>("data/u.json")->level, 2);
+}
+
+TEST_F(ContentLoading, LoadSceneOnStartHoldsTheFinishedLoadForItsTime) {
+    WriteContent("build.json", R"({"scenes": ["scenes/a.json", "scenes/b.json"]})");
+    WriteContent("scenes/a.json", R"({"objects": [{"components": [
+        {"type": "LoadSceneOnStart", "settings": {"buildIndex": 1, "holdActivation": 0.5}}]}]})");
+    WriteContent("scenes/b.json", R"({"objects": [{"name": "B"}]})");
+    ASSERT_TRUE(SceneManager::LoadScene(0));
+    int frames = 0;
+    while (SceneManager::GetActiveScene()->buildIndex() == 0 && frames < 600) {
+        Step();
+        ++frames;
+    }
+    // Start asks, the first end of frame builds it, 0.5 s of updates hold it, the next frame activates.
+    EXPECT_EQ(frames, 1 + 30 + 1);
+    EXPECT_NE(GameObject::Find("B"), nullptr);
 }
 
 }  // namespace

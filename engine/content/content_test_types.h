@@ -103,6 +103,13 @@ public:
     }
 };
 
+// A transform of another kind, as UI objects have.
+class Anchored : public engine::Transform {
+public:
+    engine::Vector2 anchor{0.5f, 0.5f};
+    static void Describe(engine::Settings<Anchored>& s) { s.Field("anchor", &Anchored::anchor); }
+};
+
 // Wakes before everything else, as the save store does.
 class EarlyRecorder : public engine::testing::Recorder {
 public:

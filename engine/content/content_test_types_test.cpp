@@ -8,6 +8,7 @@ namespace contenttest {
 ENGINE_REGISTER_COMPONENT(Tuned);
 ENGINE_REGISTER_COMPONENT(Linker);
 ENGINE_REGISTER_COMPONENT(EarlyRecorder);
+ENGINE_REGISTER_COMPONENT(Anchored);
 ENGINE_REGISTER_RECORD(Effect, "Test.Effect");
 ENGINE_REGISTER_RECORD(Burst, "Test.Burst", Effect);
 ENGINE_REGISTER_RECORD(Upgrade, "Test.Upgrade");

@@ -113,7 +113,13 @@ bool FileBuilder::ReadPose(const Json& j, Transform* t) {
     return true;
 }
 
-GameObject* FileBuilder::BuildObject(const Json& j, Transform* parent, bool isRoot) {
+GameObject* FileBuilder::BuildObject(const Json& j, Transform* parent, bool isRoot, int depth) {
+    // Deeper than any scene needs; it keeps a runaway file from exhausting the stack.
+    constexpr int kMaxDepth = 200;
+    if (depth > kMaxDepth) {
+        Fail("at most " + std::to_string(kMaxDepth) + " levels of children");
+        return nullptr;
+    }
     if (!j.is_object()) {
         Fail("an object (a game object)", j);
         return nullptr;
@@ -220,7 +226,7 @@ GameObject* FileBuilder::BuildObject(const Json& j, Transform* parent, bool isRo
         }
         for (size_t i = 0; i < it->size(); ++i) {
             JsonScope si(_reader, i);
-            if (!BuildObject((*it)[i], go->transform(), false)) return nullptr;
+            if (!BuildObject((*it)[i], go->transform(), false, depth + 1)) return nullptr;
         }
     }
     return go;

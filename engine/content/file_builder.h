@@ -33,7 +33,7 @@ public:
 
     // Builds one object entry (with its components and children) under `parent`, at the reader's
     // pointer. Null on a fault.
-    GameObject* BuildObject(const Json& j, Transform* parent, bool isRoot);
+    GameObject* BuildObject(const Json& j, Transform* parent, bool isRoot, int depth = 0);
     // Resolves every reference read so far.
     bool ResolveReferences();
     // Destroys everything built.

@@ -187,8 +187,8 @@ TEST_F(ContentLoading, EachFaultNamesFilePointerAndExpectationAndLoadsNothingOfT
         {"templates that name each other",
          {{"scenes/s.json", scene(R"({"template": "templates/a.json"})")},
           {"templates/a.json", R"({"root": {"template": "templates/b.json"}})"},
-          {"templates/b.json", R"({"root": {"components": [{"type": "Linker", "settings": {"prefab": {"template": "templates/a.json"}}}]}})"}},
-         "templates/b.json", "/root/components/0/settings/prefab",
+          {"templates/b.json", R"({"root": {"components": [{"type": "Linker", "settings": {"spawns": {"template": "templates/a.json"}}}]}})"}},
+         "templates/b.json", "/root/components/0/settings/spawns",
          "(templates/a.json -> templates/b.json -> templates/a.json)", "templates/a.json at /root/template"},
         {"scene file that is a template", {{"scenes/s.json", R"({"root": {}})"}},
          "scenes/s.json", "", "expected a scene: an object {\"objects\": [...]}, got a template"},
@@ -234,14 +234,14 @@ TEST_F(ContentLoading, ReferencesResolveByIdPathAndTemplateAndCopiesPointIntoThe
     WriteContent("build.json", R"({"scenes": ["scenes/s.json"]})");
     WriteContent("data/upgrade.json", R"({"$type": "Test.Upgrade", "title": "Faster", "pickup": {"template": "templates/shell.json"}})");
     WriteContent("templates/shell.json", R"({"root": {"name": "Shell", "components": [
-        {"type": "Linker", "settings": {"prefab": {"template": "templates/shell.json"}}}]}})");
+        {"type": "Linker", "settings": {"spawns": {"template": "templates/shell.json"}}}]}})");
     WriteContent("templates/turret.json", R"({"root": {"name": "Turret", "components": [
         {"type": "Linker", "settings": {
             "target": {"path": "Turret/Barrel"},
             "tuned": "core",
             "point": "barrel",
             "list": ["barrel", {"id": "core"}, null, {"path": "Turret"}],
-            "prefab": {"template": "templates/shell.json"},
+            "spawns": {"template": "templates/shell.json"},
             "upgrade": "data/upgrade.json",
             "effect": {"$type": "Test.Burst", "at": {"path": "Turret/Barrel"}, "count": 5}}}],
         "children": [
@@ -270,8 +270,8 @@ TEST_F(ContentLoading, ReferencesResolveByIdPathAndTemplateAndCopiesPointIntoThe
     EXPECT_EQ(tl->list[1].get(), Child(turret, "Core"));  // a component stands for its object
     EXPECT_FALSE(tl->list[2]);
     EXPECT_EQ(tl->list[3].get(), turret);
-    EXPECT_EQ(tl->prefab.get(), shell);
-    EXPECT_EQ(shell->GetComponent<Linker>()->prefab.get(), shell);
+    EXPECT_EQ(tl->spawns.get(), shell);
+    EXPECT_EQ(shell->GetComponent<Linker>()->spawns.get(), shell);
     EXPECT_EQ(engine().FindObjectsOfType<Linker>(true).size(), 2u) << "templates are found by no search";
 
     // The scene's copy.
@@ -282,7 +282,7 @@ TEST_F(ContentLoading, ReferencesResolveByIdPathAndTemplateAndCopiesPointIntoThe
     EXPECT_EQ(ll->target.get(), Child(left, "Barrel"));
     EXPECT_EQ(ll->tuned.get(), Child(left, "Core")->GetComponent<Tuned>());
     EXPECT_EQ(ll->list[3].get(), left);
-    EXPECT_EQ(ll->prefab.get(), shell) << "a reference to another template stays on it";
+    EXPECT_EQ(ll->spawns.get(), shell) << "a reference to another template stays on it";
     ASSERT_NE(ll->effect, nullptr);
     EXPECT_NE(ll->effect, tl->effect) << "a held record is the copy's own";
     EXPECT_EQ(static_cast<const Burst&>(*ll->effect).count, 5);
@@ -320,7 +320,7 @@ TEST_F(ContentLoading, ReferencesResolveByIdPathAndTemplateAndCopiesPointIntoThe
         EXPECT_EQ(l->upgrade.get(), holder->upgrade.get());
     }
     GameObject* shellCopy = Instantiate(shell, Vector3(), Quaternion::identity());
-    EXPECT_EQ(shellCopy->GetComponent<Linker>()->prefab.get(), shellCopy)
+    EXPECT_EQ(shellCopy->GetComponent<Linker>()->spawns.get(), shellCopy)
         << "a template naming its own root names the copy's root in a copy";
 }
 

@@ -88,7 +88,7 @@ public:
     engine::Ref<Tuned> tuned;
     engine::Ref<engine::Transform> point;
     std::vector<engine::Ref<engine::GameObject>> list;
-    engine::Ref<engine::GameObject> prefab;
+    engine::Ref<engine::GameObject> spawns;
     engine::AssetRef<Upgrade> upgrade;
     std::shared_ptr<Effect> effect;
 
@@ -97,7 +97,7 @@ public:
         s.Field("tuned", &Linker::tuned);
         s.Field("point", &Linker::point);
         s.Field("list", &Linker::list);
-        s.Field("prefab", &Linker::prefab);
+        s.Field("spawns", &Linker::spawns);
         s.Field("upgrade", &Linker::upgrade);
         s.Field("effect", &Linker::effect);
     }

@@ -209,7 +209,7 @@ struct FieldOps<std::shared_ptr<R>> {
         void* self = nullptr;
         if constexpr (std::is_polymorphic_v<R>) {
             entry = reg.Find(std::type_index(typeid(*v)));
-            self = dynamic_cast<void*>(v.get());
+            self = const_cast<void*>(dynamic_cast<const void*>(v.get()));
         } else {
             entry = reg.Find(std::type_index(typeid(R)));
             self = const_cast<std::remove_cv_t<R>*>(v.get());

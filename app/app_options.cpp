@@ -25,6 +25,7 @@ std::string Usage() {
            "  --headless         run without a window\n"
            "  --seconds N        simulate N seconds of game time at 60 frames per second, then quit\n"
            "  --data-dir DIR     keep preferences and logs in DIR\n"
+           "  --list-components  print every component and data asset type with its settings\n"
            "  --help             show this help\n";
 }
 
@@ -41,6 +42,8 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
         };
         if (a == "--headless") {
             r.options.headless = true;
+        } else if (a == "--list-components") {
+            r.options.listComponents = true;
         } else if (a == "--help" || a == "-h") {
             r.options.help = true;
         } else if (a == "--seconds") {

@@ -11,6 +11,7 @@ struct AppOptions {
     std::optional<double> seconds;  // simulate this much game time, then quit
     std::string dataDir;            // empty: the default data folder
     bool help = false;
+    bool listComponents = false;  // print the component and data asset types, then quit
 };
 
 struct ParseResult {

@@ -20,6 +20,8 @@ TEST(AppOptions, GoodLinesParse) {
     EXPECT_DOUBLE_EQ(*r.options.seconds, 2.5);
     EXPECT_EQ(r.options.dataDir, "/tmp/x");
     EXPECT_TRUE(ParseArguments({"--help"}).options.help);
+    EXPECT_TRUE(ParseArguments({"--list-components"}).options.listComponents);
+    EXPECT_FALSE(r.options.listComponents);
     EXPECT_EQ(*ParseArguments({"--seconds", "0"}).options.seconds, 0.0);
 }
 

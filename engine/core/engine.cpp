@@ -178,19 +178,24 @@ Scene* Engine::CreateScene(std::string name, std::string path, int buildIndex) {
     return _scenes.back().get();
 }
 
+Scene* Engine::holdingScene() {
+    if (!_holding) _holding = CreateScene("Holding");
+    return _holding;
+}
+
 void Engine::SetActiveScene(Scene* scene) {
-    if (scene && scene != _persistent) _activeScene = scene;
+    if (scene && scene != _persistent && scene != _holding) _activeScene = scene;
 }
 
 std::vector<Scene*> Engine::scenes() const {
     std::vector<Scene*> out;
     for (const auto& s : _scenes)
-        if (s.get() != _persistent) out.push_back(s.get());
+        if (s.get() != _persistent && s.get() != _holding) out.push_back(s.get());
     return out;
 }
 
 void Engine::UnloadScene(Scene* scene) {
-    if (!scene || scene == _persistent) return;
+    if (!scene || scene == _persistent || scene == _holding) return;
     const std::vector<GameObject*> roots = scene->_roots;
     for (GameObject* go : roots) DestroyObject(go);
     scene->_loaded = false;
@@ -204,7 +209,7 @@ void Engine::UnloadScene(Scene* scene) {
     }
     if (!_activeScene) {
         for (const auto& s : _scenes)
-            if (s.get() != _persistent) {
+            if (s.get() != _persistent && s.get() != _holding) {
                 _activeScene = s.get();
                 break;
             }
@@ -264,8 +269,20 @@ void Engine::WakeAndEnable(Component* c) {
     if (!c->IsDestroyed() && c->_enabled && go->activeInHierarchy()) EnableComponent(c);
 }
 
-void Engine::OnBecameActive(GameObject* root) {
-    // Mark the subtree active first, so every Awake sees the final state.
+void Engine::OnBecameActive(GameObject* root) { WakeSubtrees({root}); }
+
+void Engine::ActivateRoots(const std::vector<GameObject*>& roots) {
+    std::vector<GameObject*> woken;
+    for (GameObject* go : roots) {
+        if (!go || go->IsDestroyed() || go->_activeSelf || go->transform()->parent()) continue;
+        go->_activeSelf = true;
+        woken.push_back(go);
+    }
+    WakeSubtrees(woken);
+}
+
+void Engine::WakeSubtrees(const std::vector<GameObject*>& roots) {
+    // Mark the subtrees active first, so every Awake sees the final state.
     std::vector<GameObject*> objects;
     std::function<void(GameObject*)> visit = [&](GameObject* go) {
         if (!go->_activeSelf || go->_activeInHierarchy) return;
@@ -273,7 +290,7 @@ void Engine::OnBecameActive(GameObject* root) {
         objects.push_back(go);
         for (Transform* child : go->transform()->children()) visit(child->gameObject());
     };
-    visit(root);
+    for (GameObject* root : roots) visit(root);
     std::vector<Ref<Component>> comps;
     for (GameObject* go : objects)
         for (const auto& c : go->_components) comps.emplace_back(c.get());

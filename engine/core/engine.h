@@ -62,6 +62,9 @@ public:
     void SetActiveScene(Scene* scene);
     // The scene of objects kept across loads.
     Scene* persistentScene() const { return _persistent; }
+    // The scene of objects not in the game yet (loaded templates, scenes still loading): never
+    // listed among the scenes, never searched by FindObjectsOfType, never unloaded.
+    Scene* holdingScene();
     // Destroys every root of the scene and forgets it.
     void UnloadScene(Scene* scene);
     std::vector<Scene*> scenes() const;
@@ -91,6 +94,9 @@ public:
     // Internal: used by GameObject, Component and Transform.
     void Register(std::unique_ptr<GameObject> go);
     void OnBecameActive(GameObject* root);
+    // Activates inactive roots as one: their components wake and enable by execution order, then in
+    // the order of the list (a loaded scene wakes in file order across all its roots).
+    void ActivateRoots(const std::vector<GameObject*>& roots);
     void OnBecameInactive(GameObject* root);
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
@@ -126,6 +132,8 @@ private:
     };
 
     void RunStarts();
+    void WakeSubtrees(const std::vector<GameObject*>& roots);
+    bool IsHeld(const GameObject& go) const { return _holding && go.scene() == _holding; }
     void ForEachSystem(const std::function<void(EngineSystem&)>& f);
     void FreeGraveyard();
     void TickDelayedDestroys();
@@ -135,6 +143,7 @@ private:
     std::vector<std::unique_ptr<Scene>> _scenes;
     Scene* _activeScene = nullptr;
     Scene* _persistent = nullptr;
+    Scene* _holding = nullptr;
     int _nextSceneHandle = 1;
     std::vector<std::unique_ptr<GameObject>> _objects;  // nulls where destroyed, compacted at frame end
     size_t _objectCount = 0;
@@ -189,7 +198,7 @@ void Engine::ForEachGameObject(F&& f) const {
 template <class T>
 T* Engine::FindObjectOfType(bool includeInactive) const {
     for (const auto& go : _objects) {
-        if (!go || go->IsDestroyed()) continue;
+        if (!go || go->IsDestroyed() || IsHeld(*go)) continue;
         if (!includeInactive && !go->activeInHierarchy()) continue;
         for (const auto& c : go->components()) {
             if (T* t = dynamic_cast<T*>(c.get())) {
@@ -204,7 +213,7 @@ template <class T>
 std::vector<T*> Engine::FindObjectsOfType(bool includeInactive) const {
     std::vector<T*> out;
     for (const auto& go : _objects) {
-        if (!go || go->IsDestroyed()) continue;
+        if (!go || go->IsDestroyed() || IsHeld(*go)) continue;
         if (!includeInactive && !go->activeInHierarchy()) continue;
         for (const auto& c : go->components()) {
             if (T* t = dynamic_cast<T*>(c.get())) {

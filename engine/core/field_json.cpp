@@ -177,6 +177,12 @@ const RecordRegistry::Entry* RecordRegistry::Find(const std::string& name) const
     return it == _byName.end() ? nullptr : &it->second;
 }
 
+std::vector<const RecordRegistry::Entry*> RecordRegistry::Registered() const {
+    std::vector<const Entry*> out;
+    for (const auto& [name, entry] : _byName) out.push_back(&entry);
+    return out;
+}
+
 const RecordRegistry::Entry* RecordRegistry::Find(std::type_index type) const {
     auto it = _names.find(type);
     return it == _names.end() ? nullptr : Find(it->second);

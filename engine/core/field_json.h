@@ -98,6 +98,8 @@ private:
 
 std::string JsonKindName(const Json& j);
 std::string DemangledName(const std::type_info& type);
+// The name content files know a type by: its registered component or record name, else its C++ name.
+std::string ContentTypeName(const std::type_info& type);
 
 // How one kind of setting value reads and writes JSON, and its name in listings.
 template <class M, class Enable = void>
@@ -462,6 +464,8 @@ public:
     static Entry& Register(const std::string& name);
     const Entry* Find(const std::string& name) const;
     const Entry* Find(std::type_index type) const;
+    // Every registered record type, sorted by name.
+    std::vector<const Entry*> Registered() const;
 
 private:
     std::map<std::string, Entry> _byName;
@@ -556,15 +560,15 @@ struct FieldJson<std::shared_ptr<R>> {
 
 template <class U>
 std::string FieldJson<Ref<U>>::ShortName() {
-    return DemangledName(typeid(U));
+    return ContentTypeName(typeid(U));
 }
 template <class T>
 std::string FieldJson<AssetRef<T>>::ShortName() {
-    return DemangledName(typeid(T));
+    return ContentTypeName(typeid(T));
 }
 template <class R>
 std::string FieldJson<std::shared_ptr<R>>::ShortName() {
-    return DemangledName(typeid(R));
+    return ContentTypeName(typeid(R));
 }
 template <class M>
     requires Describable<M> && (!std::is_base_of_v<Object, M>)

@@ -198,4 +198,43 @@ struct FieldOps<M> {
     }
 };
 
+// A record held by shared pointer belongs to the object that holds it: a clone gets a copy of its
+// own (of the run-time type), with the references inside pointing into the clone.
+template <class R>
+struct FieldOps<std::shared_ptr<R>> {
+    static void Remap(std::shared_ptr<R>& v, const CloneMap& map) {
+        if (!v) return;
+        const RecordRegistry& reg = RecordRegistry::Instance();
+        const RecordRegistry::Entry* entry = nullptr;
+        void* self = nullptr;
+        if constexpr (std::is_polymorphic_v<R>) {
+            entry = reg.Find(std::type_index(typeid(*v)));
+            self = const_cast<void*>(dynamic_cast<const void*>(v.get()));
+        } else {
+            entry = reg.Find(std::type_index(typeid(R)));
+            self = const_cast<std::remove_cv_t<R>*>(v.get());
+        }
+        if (entry && entry->create) {
+            for (const auto& [type, cast] : entry->bases) {
+                if (type != std::type_index(typeid(R))) continue;
+                std::shared_ptr<void> copy = entry->create();
+                for (const auto& f : *entry->fields()) {
+                    f->Assign(copy.get(), self);
+                    f->Remap(copy.get(), map);
+                }
+                v = std::shared_ptr<R>(copy, static_cast<R*>(cast(copy.get())));
+                return;
+            }
+        }
+        if constexpr (Describable<R> && !std::is_abstract_v<R> && std::is_copy_constructible_v<R>) {
+            bool exact = true;
+            if constexpr (std::is_polymorphic_v<R>) exact = typeid(*v) == typeid(R);
+            if (!exact) return;
+            auto copy = std::make_shared<R>(*v);
+            for (const auto& f : FieldsOf<R>()) f->Remap(copy.get(), map);
+            v = std::move(copy);
+        }
+    }
+};
+
 }  // namespace engine

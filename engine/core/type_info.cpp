@@ -25,6 +25,13 @@ void ComponentRegistry::SetExecutionOrder(const std::string& name, int order) {
     if (it != _byName.end()) it->second->executionOrder = order;
 }
 
+std::string ContentTypeName(const std::type_info& type) {
+    for (const TypeInfo* t : ComponentRegistry::Instance().Registered())
+        if (t->type == type) return t->name;
+    if (const RecordRegistry::Entry* e = RecordRegistry::Instance().Find(std::type_index(type))) return e->name;
+    return DemangledName(type);
+}
+
 ENGINE_REGISTER_COMPONENT(Transform);
 
 }  // namespace engine

@@ -54,7 +54,9 @@ void FogOfWarVolume::ResetFog() {
 }
 
 int FogOfWarVolume::ClearCircle(Vector3 position, float radius) {
-    if (!Ensure() || !(radius > 0.0f) || !std::isfinite(position.x) || !std::isfinite(position.z)) return 0;
+    if (!Ensure() || !(radius > 0.0f) || !std::isfinite(radius) || !std::isfinite(position.x) ||
+        !std::isfinite(position.z))
+        return 0;
     const float cw = area.width / static_cast<float>(_w), ch = area.height / static_cast<float>(_h);
     const int x0 = std::max(CellIndex(position.x - radius, area.x, cw, _w), 0);
     const int x1 = std::min(CellIndex(position.x + radius, area.x, cw, _w), _w - 1);

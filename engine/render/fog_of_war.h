@@ -35,7 +35,7 @@ public:
     void ResetFog();
     // Clears (alpha 0) every cell whose centre lies within `radius` of the position across the
     // ground; the height is ignored. Parts of the circle outside the area clear nothing. Returns how
-    // many cells were fogged before.
+    // many cells were fogged before. A radius or position that is not a finite number clears nothing.
     int ClearCircle(Vector3 position, float radius);
 
     int width() const;

@@ -73,8 +73,8 @@ void ParticleSystem::Clear(bool withChildren) {
 void ParticleSystem::PlaySelf() {
     if (_emitting) return;
     _emitting = true;
-    _elapsed = 0.0f;
-    _rateCarry = 0.0f;
+    _elapsed = 0.0;
+    _rateCarry = 0.0;
 }
 
 void ParticleSystem::StopSelf(ParticleStopBehavior behavior) {
@@ -87,22 +87,22 @@ Color ParticleSystem::ColorOf(const Particle& p) const {
     return p.color.WithAlpha(p.color.a * Mathf::Clamp01(1.0f - p.age / p.lifetime));
 }
 
-int ParticleSystem::BurstsBetween(float from, float to, bool includeEnd) const {
+int ParticleSystem::BurstsBetween(double from, double to, bool includeEnd) const {
     // Burst moments in [from, to) of the time since emission began (to included at a one-shot's end).
-    const float cycle = Mathf::Max(duration, kMinDuration);
+    const double cycle = Mathf::Max(duration, kMinDuration);
     int total = 0;
     for (const ParticleBurst& b : bursts) {
         const int cycles = Mathf::Max(b.cycles, 1);
         for (int k = 0; k < cycles; ++k) {
-            const float at = b.time + static_cast<float>(k) * Mathf::Max(b.interval, 0.0f);
+            const double at = b.time + static_cast<double>(k) * Mathf::Max(b.interval, 0.0f);
             if (at < 0.0f || at > cycle) continue;
             if (!looping) {
                 if (at >= from && (at < to || (includeEnd && at <= to))) total += Mathf::Max(b.count, 0);
                 continue;
             }
             if (at >= cycle) continue;  // a loop never stands at its own end
-            for (float loop = std::floor(from / cycle); loop * cycle + at < to; loop += 1.0f) {
-                const float t = loop * cycle + at;
+            for (double loop = std::floor(from / cycle); loop * cycle + at < to; loop += 1.0) {
+                const double t = loop * cycle + at;
                 if (t >= from) total += Mathf::Max(b.count, 0);
             }
         }
@@ -167,19 +167,19 @@ void ParticleSystem::Simulate(float dt) {
         p.position += p.velocity * dt;
     }
     if (!_emitting) return;
-
-    const float before = _elapsed - startDelay;
+    const double before = _elapsed - startDelay;
     _elapsed += dt;
-    const float after = _elapsed - startDelay;
-    if (after <= 0.0f) return;
-    const float cycle = Mathf::Max(duration, kMinDuration);
-    const float from = Mathf::Max(before, 0.0f);
-    const bool finished = !looping && after >= cycle;
-    const float to = looping ? after : Mathf::Min(after, cycle);
+    const double after = _elapsed - startDelay;
+    if (after <= 0.0) return;
+    const double cycle = Mathf::Max(duration, kMinDuration);
+    const double from = std::max(before, 0.0);
+    // A hair of slack so that a cycle of frames that should add up exactly does.
+    const bool finished = !looping && after >= cycle - 1e-6;
+    const double to = looping ? after : std::min(after, cycle);
 
     int count = BurstsBetween(from, to, finished);
-    _rateCarry += Mathf::Max(emissionRate, 0.0f) * Mathf::Max(to - from, 0.0f);
-    const float whole = std::floor(_rateCarry);
+    _rateCarry += Mathf::Max(emissionRate, 0.0f) * std::max(to - from, 0.0);
+    const double whole = std::floor(_rateCarry + 1e-6);
     _rateCarry -= whole;
     count += static_cast<int>(whole);
     Emit(count);

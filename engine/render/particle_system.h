@@ -97,7 +97,7 @@ public:
     bool isStopped() const { return !isPlaying(); }
     int particleCount() const { return static_cast<int>(_particles.size()); }
     // Seconds since the system last started playing, delay included.
-    float time() const { return _elapsed; }
+    float time() const { return static_cast<float>(_elapsed); }
     const std::vector<Particle>& particles() const { return _particles; }
     // The colour a particle is drawn with now.
     Color ColorOf(const Particle& p) const;
@@ -114,12 +114,13 @@ private:
     void PlaySelf();
     void StopSelf(ParticleStopBehavior behavior);
     void Emit(int count);
-    int BurstsBetween(float from, float to, bool includeEnd) const;
+    int BurstsBetween(double from, double to, bool includeEnd) const;
 
     std::vector<Particle> _particles;
     XorShiftRandom _random;
-    float _elapsed = 0.0f;
-    float _rateCarry = 0.0f;
+    // Double, so that a minute of 1/60 s frames still lands on whole cycles and whole particles.
+    double _elapsed = 0.0;
+    double _rateCarry = 0.0;
     bool _emitting = false;
 };
 

@@ -25,7 +25,7 @@ constexpr int AnimatorHash(std::string_view name) {
 // message to the components of the animated object ("Attack", "Revive", "extract").
 struct AnimationEvent {
     float time = 0.0f;
-    std::string message;
+    std::string message{};
 
     static void Describe(Settings<AnimationEvent>& s) {
         s.Field("time", &AnimationEvent::time);
@@ -36,10 +36,10 @@ struct AnimationEvent {
 // A named piece of animation: only its length, whether it loops and its events matter here (the
 // window poses models by clip name and time).
 struct AnimationClip {
-    std::string name;
+    std::string name{};
     float length = 1.0f;  // seconds
     bool loop = false;
-    std::vector<AnimationEvent> events;
+    std::vector<AnimationEvent> events{};
 
     static void Describe(Settings<AnimationClip>& s) {
         s.Field("name", &AnimationClip::name);
@@ -66,7 +66,7 @@ ENGINE_ENUM_NAMES(engine::AnimatorConditionMode, {engine::AnimatorConditionMode:
 namespace engine {
 
 struct AnimatorParameter {
-    std::string name;
+    std::string name{};
     AnimatorParameterType type = AnimatorParameterType::Bool;
     float defaultFloat = 0.0f;
     int defaultInt = 0;
@@ -82,7 +82,7 @@ struct AnimatorParameter {
 };
 
 struct AnimatorCondition {
-    std::string parameter;
+    std::string parameter{};
     AnimatorConditionMode mode = AnimatorConditionMode::If;
     float threshold = 0.0f;
 
@@ -99,9 +99,9 @@ struct AnimatorCondition {
 struct AnimatorTransition {
     static constexpr const char* kAnyState = "AnyState";
 
-    std::string from;  // a state of the layer, or "AnyState"
-    std::string to;
-    std::vector<AnimatorCondition> conditions;
+    std::string from{};  // a state of the layer, or "AnyState"
+    std::string to{};
+    std::vector<AnimatorCondition> conditions{};
     bool hasExitTime = false;
     float exitTime = 1.0f;
     bool canTransitionToSelf = false;  // for "AnyState": may re-enter the state it is in
@@ -117,10 +117,10 @@ struct AnimatorTransition {
 };
 
 struct AnimatorState {
-    std::string name;
-    std::string clip;  // a clip of the controller by name; empty: a state without animation
+    std::string name{};
+    std::string clip{};  // a clip of the controller by name; empty: a state without animation
     float speed = 1.0f;
-    std::string speedParameter;  // a float parameter multiplying the speed (negative plays backwards)
+    std::string speedParameter{};  // a float parameter multiplying the speed (negative plays backwards)
 
     static void Describe(Settings<AnimatorState>& s) {
         s.Field("name", &AnimatorState::name);
@@ -132,11 +132,11 @@ struct AnimatorState {
 
 // A state machine of its own with a weight. The first layer is the base one: its weight is always 1.
 struct AnimatorLayer {
-    std::string name;
+    std::string name{};
     float defaultWeight = 0.0f;
-    std::string defaultState;  // empty: the first state
-    std::vector<AnimatorState> states;
-    std::vector<AnimatorTransition> transitions;  // tried in order, "AnyState" ones first
+    std::string defaultState{};  // empty: the first state
+    std::vector<AnimatorState> states{};
+    std::vector<AnimatorTransition> transitions{};  // tried in order, "AnyState" ones first
 
     static void Describe(Settings<AnimatorLayer>& s) {
         s.Field("name", &AnimatorLayer::name);
@@ -149,10 +149,10 @@ struct AnimatorLayer {
 
 // An animator's data asset: parameters, clips, and layers of states and transitions.
 struct AnimatorController {
-    std::string name;
-    std::vector<AnimatorParameter> parameters;
-    std::vector<AnimationClip> clips;
-    std::vector<AnimatorLayer> layers;
+    std::string name{};
+    std::vector<AnimatorParameter> parameters{};
+    std::vector<AnimationClip> clips{};
+    std::vector<AnimatorLayer> layers{};
 
     static void Describe(Settings<AnimatorController>& s) {
         s.Field("name", &AnimatorController::name);
@@ -169,7 +169,7 @@ struct AnimatorController {
 
 // A clip of the base controller replaced by another wherever a state plays it.
 struct AnimationClipOverride {
-    std::string original;
+    std::string original{};
     AnimationClip clip;
 
     static void Describe(Settings<AnimationClipOverride>& s) {
@@ -180,9 +180,9 @@ struct AnimationClipOverride {
 
 // The same state machine with some clips swapped (a weapon's attack swing).
 struct AnimatorOverrideController {
-    std::string name;
+    std::string name{};
     AssetRef<AnimatorController> controller;  // none: whatever controller the animator has
-    std::vector<AnimationClipOverride> overrides;
+    std::vector<AnimationClipOverride> overrides{};
 
     static void Describe(Settings<AnimatorOverrideController>& s) {
         s.Field("name", &AnimatorOverrideController::name);

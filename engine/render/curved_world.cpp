@@ -45,8 +45,15 @@ void CurvedWorldController::Awake() {
 }
 
 float CurvedWorldController::curvatureSize() const { return CurvedWorld::curvature(); }
-void CurvedWorldController::SetCurvatureSize(float amount) { CurvedWorld::SetCurvature(amount); }
+// The settings follow too, so that a change made before the controller wakes is not undone by it.
+void CurvedWorldController::SetCurvatureSize(float amount) {
+    if (std::isfinite(amount)) _curvatureSize = amount;
+    CurvedWorld::SetCurvature(amount);
+}
 Transform* CurvedWorldController::pivot() const { return CurvedWorld::pivot(); }
-void CurvedWorldController::SetPivot(Transform* pivot) { CurvedWorld::SetPivot(pivot); }
+void CurvedWorldController::SetPivot(Transform* pivot) {
+    _pivot = Ref<Transform>(pivot);
+    CurvedWorld::SetPivot(pivot);
+}
 
 }  // namespace engine

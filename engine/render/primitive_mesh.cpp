@@ -85,10 +85,10 @@ public:
         }
     }
 
-    // Point i of a ring; the angle runs clockwise seen from above so that quads (b, t, t', b') face out.
+    // Point i of a ring, turning from +Z towards -X, so that quads (b, t, t', b') face out.
     static Vector3 Ring(int i, float radius, float y) {
         const float a = 2.0f * Mathf::PI * static_cast<float>(i % kSegments) / static_cast<float>(kSegments);
-        return {std::sin(a) * radius, y, std::cos(a) * radius};
+        return {-std::sin(a) * radius, y, std::cos(a) * radius};
     }
 
 private:

@@ -60,7 +60,8 @@ void Animator::Bind() {
         layer.defaultWeight = _layers.empty() ? 1.0f : Mathf::Clamp01(l.defaultWeight);
         for (const AnimatorState& s : l.states) {
             if (s.name.empty() || s.name == AnimatorTransition::kAnyState) continue;
-            if (std::any_of(layer.states.begin(), layer.states.end(), [&s](const State& o) { return o.name == s.name; }))
+            if (std::any_of(layer.states.begin(), layer.states.end(),
+                            [&s](const State& o) { return o.name == s.name; }))
                 continue;
             State st{s.name, AnimatorHash(s.name), s.clip, s.speed, -1};
             const int sp = s.speedParameter.empty() ? -1 : paramIndex(s.speedParameter);
@@ -163,7 +164,8 @@ void Animator::WarnOnce(const std::string& key, const std::string& message) {
 
 Animator::Param* Animator::FindParam(int hash, const std::string& label, AnimatorParameterType wanted) {
     if (!Bound()) {
-        WarnOnce("no controller", fmt::format("Animator on '{}' has no controller; parameter '{}' ignored.", name(), label));
+        WarnOnce("no controller",
+                 fmt::format("Animator on '{}' has no controller; parameter '{}' ignored.", name(), label));
         return nullptr;
     }
     for (Param& p : _params) {

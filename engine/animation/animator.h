@@ -147,7 +147,8 @@ private:
     const AnimationClip* ClipOf(const State& s) const;
     float EffectiveSpeed(const State& s) const;
     bool Holds(const Transition& t, const Layer& layer) const;
-    void CollectEvents(const AnimationClip& clip, float from, float to, bool fresh, std::vector<PendingEvent>& out) const;
+    void CollectEvents(const AnimationClip& clip, float from, float to, bool fresh,
+                       std::vector<PendingEvent>& out) const;
     bool CheckLayer(int layer);
     void WarnOnce(const std::string& key, const std::string& message);
 

@@ -405,8 +405,8 @@ TEST_F(Animators, AControllerLoadedFromJsonRunsAsBuiltInCode) {
 
     AnimatorController bad;
     JsonReader r2;
-    EXPECT_FALSE(ReadFields(bad, Json::parse(R"({"layers": [{"transitions": [{"conditions": [{"mode": "Bigger"}]}]}]})"),
-                            r2));
+    EXPECT_FALSE(
+        ReadFields(bad, Json::parse(R"({"layers": [{"transitions": [{"conditions": [{"mode": "Bigger"}]}]}]})"), r2));
     EXPECT_EQ(r2.errorPointer(), "/layers/0/transitions/0/conditions/0/mode");
 }
 

@@ -95,7 +95,8 @@ void HandIkRig::Solve() {
             const Vector3 pole = hint ? hint->position() - pa : pb - pa;
             Vector3 side = pole - dir * Vector3::Dot(pole, dir);
             side = side.sqrMagnitude() > kTiny * kTiny ? side.normalized() : Perpendicular(dir);
-            const float cosA = Mathf::Clamp((lab * lab + reach * reach - lbc * lbc) / (2.0f * lab * reach), -1.0f, 1.0f);
+            const float cosA =
+                Mathf::Clamp((lab * lab + reach * reach - lbc * lbc) / (2.0f * lab * reach), -1.0f, 1.0f);
             const float sinA = std::sqrt(Mathf::Max(0.0f, 1.0f - cosA * cosA));
             const Vector3 elbow = pa + dir * (lab * cosA) + side * (lab * sinA);
             const Vector3 wrist = pa + dir * reach;

@@ -18,7 +18,8 @@ namespace engine {
 class Material {
 public:
     Material() = default;
-    explicit Material(std::string name, std::string shader = "Lit") : _name(std::move(name)), _shader(std::move(shader)) {}
+    explicit Material(std::string name, std::string shader = "Lit")
+        : _name(std::move(name)), _shader(std::move(shader)) {}
 
     const std::string& name() const { return _name; }
     void SetName(std::string name) { _name = std::move(name); }

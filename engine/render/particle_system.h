@@ -22,9 +22,11 @@ enum class ParticleStopBehavior { StopEmittingAndClear = 0, StopEmitting = 1 };
 
 ENGINE_ENUM_NAMES(engine::ParticleSimulationSpace, {engine::ParticleSimulationSpace::Local, "Local"},
                   {engine::ParticleSimulationSpace::World, "World"});
-ENGINE_ENUM_NAMES(engine::ParticleShape, {engine::ParticleShape::Point, "Point"}, {engine::ParticleShape::Sphere, "Sphere"},
-                  {engine::ParticleShape::Hemisphere, "Hemisphere"}, {engine::ParticleShape::Cone, "Cone"});
-ENGINE_ENUM_NAMES(engine::ParticleStopBehavior, {engine::ParticleStopBehavior::StopEmittingAndClear, "StopEmittingAndClear"},
+ENGINE_ENUM_NAMES(engine::ParticleShape, {engine::ParticleShape::Point, "Point"},
+                  {engine::ParticleShape::Sphere, "Sphere"}, {engine::ParticleShape::Hemisphere, "Hemisphere"},
+                  {engine::ParticleShape::Cone, "Cone"});
+ENGINE_ENUM_NAMES(engine::ParticleStopBehavior,
+                  {engine::ParticleStopBehavior::StopEmittingAndClear, "StopEmittingAndClear"},
                   {engine::ParticleStopBehavior::StopEmitting, "StopEmitting"});
 
 namespace engine {

@@ -35,7 +35,9 @@ protected:
     }
     std::vector<bool> Emitting() const { return {root->isEmitting(), child->isEmitting(), grandchild->isEmitting()}; }
     std::vector<bool> Playing() const { return {root->isPlaying(), child->isPlaying(), grandchild->isPlaying()}; }
-    std::vector<int> Counts() const { return {root->particleCount(), child->particleCount(), grandchild->particleCount()}; }
+    std::vector<int> Counts() const {
+        return {root->particleCount(), child->particleCount(), grandchild->particleCount()};
+    }
 
     ParticleSystem* root = nullptr;
     ParticleSystem* child = nullptr;

@@ -36,19 +36,19 @@ public:
         return std::move(_m);
     }
 
-    // A flat disc facing `up` (+1) or down (-1) at height y.
+    // A flat disc facing up (+1) or down (-1) at height y.
     void Cap(float y, float radius, float facing) {
         const Vector3 n(0, facing, 0);
         const uint32_t centre = Vertex({0, y, 0}, n);
-        uint32_t first = 0, prev = 0;
+        uint32_t prev = 0;
         for (int i = 0; i <= kSegments; ++i) {
             const uint32_t v = Vertex(Ring(i, radius, y), n);
-            if (i == 0) first = v;
-            else if (facing > 0) Triangle(centre, v, prev);
-            else Triangle(centre, prev, v);
+            if (i > 0) {
+                if (facing > 0) Triangle(centre, v, prev);
+                else Triangle(centre, prev, v);
+            }
             prev = v;
         }
-        (void)first;
     }
 
     // Side wall between two rings (bottom y0 radius r0, top y1 radius r1).
@@ -66,7 +66,7 @@ public:
         }
     }
 
-    // A sphere band from latitude a0 to a1 (radians, -pi/2 at the bottom), centred at height cy.
+    // Rings ring0 to ring1 of a sphere cut into `rings` from the bottom pole up, centred at height cy.
     void Band(float radius, float cy, int ring0, int ring1, int rings) {
         for (int r = ring0; r < ring1; ++r) {
             const float a0 = -Mathf::PI / 2 + Mathf::PI * static_cast<float>(r) / static_cast<float>(rings);
@@ -158,7 +158,8 @@ MeshData BuildCone() {
 }  // namespace
 
 const MeshData& PrimitiveMeshData(PrimitiveMesh mesh) {
-    static const std::array<MeshData, 7> all = {BuildBox(), BuildSphere(), BuildCylinder(), BuildCapsule(), BuildPlane(), BuildDisc(), BuildCone()};
+    static const std::array<MeshData, 7> all = {BuildBox(),   BuildSphere(), BuildCylinder(), BuildCapsule(),
+                                                BuildPlane(), BuildDisc(),   BuildCone()};
     const auto i = static_cast<size_t>(mesh);
     return all[i < all.size() ? i : 0];
 }

@@ -36,7 +36,8 @@ TEST(PrimitiveMesh, EveryShapeHasItsDocumentedSizeAndFacesOutwards) {
         int wrong = 0;
         for (size_t i = 0; i < m.indices.size(); i += 3) {
             ASSERT_LT(std::max({m.indices[i], m.indices[i + 1], m.indices[i + 2]}), m.vertices.size()) << name;
-            const Vector3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]], c3 = m.vertices[m.indices[i + 2]];
+            const Vector3 a = m.vertices[m.indices[i]], b = m.vertices[m.indices[i + 1]],
+                          c3 = m.vertices[m.indices[i + 2]];
             const Vector3 face = Vector3::Cross(b - a, c3 - a);
             if (face.sqrMagnitude() < 1e-12f) continue;  // the sliver at a cone's tip or a pole
             const Vector3 n = m.normals[m.indices[i]] + m.normals[m.indices[i + 1]] + m.normals[m.indices[i + 2]];
@@ -66,14 +67,15 @@ TEST_F(MeshRenderers, ContentNamesTheShapeAndMaterialsOfARenderer) {
     auto* r = GameObject::Create("ground")->AddComponent<MeshRenderer>();
     const auto ground = std::make_shared<Material>("ground");
     JsonReader reader;
-    reader.resolveAsset = [&](std::type_index type, const std::string& path, std::string& error) -> std::shared_ptr<void> {
+    reader.resolveAsset = [&](std::type_index type, const std::string& path,
+                              std::string& error) -> std::shared_ptr<void> {
         if (type == typeid(Material) && path == "materials/ground.json") return ground;
         error = "no asset '" + path + "'";
         return nullptr;
     };
-    ASSERT_TRUE(ReadFieldList(*r->typeInfo().fields, r,
-                              Json::parse(R"({"mesh": "Disc", "materials": ["materials/ground.json"], "sortingOrder": 2})"),
-                              reader))
+    ASSERT_TRUE(ReadFieldList(
+        *r->typeInfo().fields, r,
+        Json::parse(R"({"mesh": "Disc", "materials": ["materials/ground.json"], "sortingOrder": 2})"), reader))
         << reader.errorPointer() << ": " << reader.error();
     EXPECT_EQ(r->mesh, PrimitiveMesh::Disc);
     EXPECT_EQ(r->sharedMaterial(), ground.get());

@@ -7,7 +7,6 @@
 namespace engine {
 
 ENGINE_REGISTER_RECORD(RenderPipelineAsset, "RenderPipelineAsset");
-ENGINE_REGISTER_RECORD(QualityLevel, "QualityLevel");
 
 RenderQualityState::RenderQualityState()
     : levels{{"Low", {}}, {"Medium", {}}, {"High", {}}},

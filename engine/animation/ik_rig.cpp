@@ -33,7 +33,8 @@ void IkBonePose::Applied(Transform* bone, Quaternion b) {
 
 // ---- aim ----
 
-Transform* AimRig::Bone() const { return bone ? bone.get() : transform(); }
+// A bone that was set and is gone since turns nothing (not the rig's own object).
+Transform* AimRig::Bone() const { return bone.key() ? bone.get() : transform(); }
 
 void AimRig::OnEnable() { Engine::Current().System<IkSystem>().Add(this); }
 
@@ -45,6 +46,7 @@ void AimRig::OnDisable() {
 void AimRig::Solve() {
     Transform* b = Bone();
     _pose.Restore(b);
+    if (!b) return;
     const float w = Mathf::Clamp01(weight);
     if (!target || !(w > 0.0f)) return;
     const Quaternion own = b->localRotation();

@@ -24,7 +24,7 @@ struct IkBonePose {
 // target is set; disabling gives the bone its own pose back.
 class AimRig : public Component {
 public:
-    Ref<Transform> bone;    // none: this object's transform
+    Ref<Transform> bone;    // never set: this object's transform
     Ref<Transform> target;  // none: no aiming
     float weight = 1.0f;
     Vector3 aimAxis = Vector3::forward();  // in the bone's space

@@ -69,6 +69,13 @@ TEST_F(AimRigs, DisablingOrLosingTheTargetGivesTheBoneItsOwnPose) {
     EXPECT_NEAR(spine->eulerAngles().y, 20.0f, 1e-2f);
 }
 
+TEST_F(AimRigs, ABoneThatIsGoneTurnsNothingElse) {
+    rig->SetTarget(target);
+    Destroy(spine->gameObject());
+    Step();
+    EXPECT_EQ(rig->transform()->rotation(), Quaternion::identity()) << "not the rig's own object instead";
+}
+
 TEST_F(AimRigs, APoseSetByTheGameMeanwhileIsKept) {
     rig->SetTarget(target);
     rig->weight = 0.5f;

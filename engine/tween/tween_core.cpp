@@ -133,6 +133,13 @@ void TweenCore::Rewind() {
     if (TargetsAlive()) Render(0, 0.0f, false);
 }
 
+void TweenCore::AddParentIncrement() {
+    ++parentIncrements;
+    _elapsed = 0.0f;
+    _completedLoops = 0;
+    complete = false;
+}
+
 void TweenCore::Complete() {
     if (!alive || complete || nested() || infinite()) return;
     if (!TargetsAlive()) {
@@ -146,6 +153,8 @@ void TweenCore::Complete() {
 void TweenCore::Kill(bool completeFirst) {
     if (!alive || nested()) return;
     if (completeFirst) {
+        // Asked from a callback of its own completion: that completion ends it.
+        if (complete) return;
         Complete();
         if (!alive) return;
     }
@@ -264,6 +273,10 @@ void SequenceCore::Rewind() {
 void SequenceCore::AddParentIncrement() {
     for (Item& i : _items)
         if (i.tween) i.tween->AddParentIncrement();
+    _head = -1.0f;
+    _elapsed = 0.0f;
+    _completedLoops = 0;
+    complete = false;
 }
 
 void SequenceCore::RunKillCallbacks() {
@@ -283,42 +296,55 @@ void SequenceCore::MarkDead() {
 bool SequenceCore::MoveHead(float to) {
     const uint64_t gen = _generation;
     const float from = _head;
+    const size_t n = _items.size();
+    // Each callback passed on the way runs once, after the tweens before it reached its time.
     if (to >= from) {
-        for (size_t k = 0; k < _items.size(); ++k) {
-            Item& it = _items[k];
-            if (it.at > to) break;
-            if (!it.tween) {
-                if (it.at > from) {
-                    _head = it.at;  // a callback that completes the sequence goes on from here
-                    if (!Fire(it.callback, gen)) return false;
-                }
-                continue;
-            }
-            TweenCore& c = *it.tween;
-            if (c.complete && from >= it.at + c.FullDuration()) continue;
-            // Keep the head behind this tween until it moved, so a completion from its callbacks
-            // still reaches it.
-            c.SeekLocal(to - it.at);
-            if (!Unchanged(gen)) return false;
+        for (size_t k = 0; k < n && _items[k].at <= to; ++k) {
+            const Item& it = _items[k];
+            if (it.tween || !(it.at > from)) continue;
+            if (!SeekForward(it.at, k, gen)) return false;
+            _head = it.at;  // a callback that completes the sequence goes on from here
+            if (!Fire(it.callback, gen)) return false;
         }
+        if (!SeekForward(to, n, gen)) return false;
     } else {
-        for (size_t k = _items.size(); k-- > 0;) {
-            Item& it = _items[k];
-            if (!it.tween) {
-                if (it.at >= to && it.at < from) {
-                    _head = it.at;
-                    if (!Fire(it.callback, gen)) return false;
-                }
-                continue;
-            }
-            TweenCore& c = *it.tween;
-            if (!c.started) continue;
-            if (c.complete && to >= it.at + c.FullDuration()) continue;
-            c.SeekLocal(Mathf::Max(0.0f, to - it.at));
-            if (!Unchanged(gen)) return false;
+        for (size_t k = n; k-- > 0;) {
+            const Item& it = _items[k];
+            if (it.tween || !(it.at >= to && it.at < from)) continue;
+            if (!SeekBackward(it.at, k, gen)) return false;
+            _head = it.at;
+            if (!Fire(it.callback, gen)) return false;
         }
+        if (!SeekBackward(to, n, gen)) return false;
     }
     _head = to;
+    return true;
+}
+
+bool SequenceCore::SeekForward(float t, size_t count, uint64_t gen) {
+    for (size_t i = 0; i < count; ++i) {
+        const Item& it = _items[i];
+        if (it.at > t) break;
+        if (!it.tween || it.tween->complete) continue;  // a finished piece stays at its end
+        it.tween->SeekLocal(t - it.at);
+        if (!Unchanged(gen)) return false;
+    }
+    return true;
+}
+
+bool SequenceCore::SeekBackward(float t, size_t callback, uint64_t gen) {
+    for (size_t i = _items.size(); i-- > 0;) {
+        const Item& it = _items[i];
+        if (!it.tween) continue;
+        // Going back, a piece that starts with the callback but was added before it comes after it.
+        if (i < callback && it.at >= t) continue;
+        TweenCore& c = *it.tween;
+        if (!c.started) continue;
+        if (c.complete && t >= it.at + c.FullDuration()) continue;  // still at its end
+        if (c._elapsed == 0.0f && t <= it.at + c.delay) continue;     // already at its start
+        c.SeekLocal(Mathf::Max(0.0f, t - it.at));
+        if (!Unchanged(gen)) return false;
+    }
     return true;
 }
 

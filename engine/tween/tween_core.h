@@ -96,8 +96,9 @@ protected:
     virtual void BeginLoop(int /*loop*/) {}
     // Back to the start values without callbacks (a sequence around it restarts).
     virtual void Rewind();
-    // An enclosing sequence began another incremental loop: add the change once more.
-    virtual void AddParentIncrement() { ++parentIncrements; }
+    // An enclosing sequence began another incremental loop: play again from the top, adding the
+    // change once more.
+    virtual void AddParentIncrement();
     // Marks this tween and everything inside it dead, then runs the OnKill callbacks.
     virtual void MarkDead();
     virtual void RunKillCallbacks();
@@ -154,6 +155,10 @@ private:
     // Moves the play head to `to`, running what lies between in time order (reverse order when
     // moving back). False when a callback ended or moved the sequence.
     bool MoveHead(float to);
+    // Moves the tweens among the first `count` items that have begun by `t` to `t`.
+    bool SeekForward(float t, size_t count, uint64_t gen);
+    // Moves the tweens back to `t` before the callback at index `callback` runs (all at the end).
+    bool SeekBackward(float t, size_t callback, uint64_t gen);
     std::vector<Item> _items;  // sorted by `at`, then by the order they were added
     float _head = -1.0f;       // before the start: callbacks at 0 still run
 };

@@ -407,11 +407,11 @@ Tween& Tween::SetCallback(Slot slot, std::function<void()> fn, const Object* own
     if (!_core || !_core->alive) return *this;
     detail::TweenCallback cb = detail::MakeCallback(std::move(fn), owner);
     switch (slot) {
-        case Slot::Start: _core->onStart = std::move(cb); break;
-        case Slot::Update: _core->onUpdate = std::move(cb); break;
-        case Slot::StepComplete: _core->onStepComplete = std::move(cb); break;
-        case Slot::Complete: _core->onComplete = std::move(cb); break;
-        case Slot::Kill: _core->onKill = std::move(cb); break;
+        case Slot::Start: _core->Callbacks().start = std::move(cb); break;
+        case Slot::Update: _core->Callbacks().update = std::move(cb); break;
+        case Slot::StepComplete: _core->Callbacks().stepComplete = std::move(cb); break;
+        case Slot::Complete: _core->Callbacks().complete = std::move(cb); break;
+        case Slot::Kill: _core->Callbacks().kill = std::move(cb); break;
     }
     return *this;
 }

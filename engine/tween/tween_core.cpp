@@ -38,7 +38,7 @@ bool TweenCore::EnsureStarted() {
     }
     if (!Startup()) return false;
     started = true;
-    return Fire(onStart, _generation);
+    return Fire(&TweenCallbacks::start, _generation);
 }
 
 void TweenCore::Advance(float dt) {
@@ -88,6 +88,10 @@ void TweenCore::GotoElapsed(float t) {
         goal = total;
         loop = total - 1;
         u = 1.0f;
+    } else if (t < duration) {
+        goal = 0;  // the usual case: inside the first loop
+        loop = 0;
+        u = t > 0.0f ? t / duration : 0.0f;
     } else {
         goal = static_cast<int>(std::floor(t / duration));
         loop = goal;
@@ -102,7 +106,7 @@ void TweenCore::GotoElapsed(float t) {
     while (_completedLoops < last) {
         if (!EndLoop(_completedLoops)) return;
         ++_completedLoops;
-        if (!Fire(onStepComplete, gen)) return;
+        if (!Fire(&TweenCallbacks::stepComplete, gen)) return;
         BeginLoop(_completedLoops);
         if (!Unchanged(gen)) return;
     }
@@ -114,11 +118,11 @@ void TweenCore::GotoElapsed(float t) {
     }
     Render(loop, u, loopType == LoopType::Yoyo && (loop % 2) == 1);
     if (!Unchanged(gen)) return;
-    if (!Fire(onUpdate, gen)) return;
+    if (!Fire(&TweenCallbacks::update, gen)) return;
     if (!finishing) return;
     _completedLoops = goal;
-    if (!Fire(onStepComplete, gen)) return;
-    if (!Fire(onComplete, gen)) return;
+    if (!Fire(&TweenCallbacks::stepComplete, gen)) return;
+    if (!Fire(&TweenCallbacks::complete, gen)) return;
     if (!nested()) {
         MarkDead();
         RunKillCallbacks();
@@ -171,9 +175,10 @@ void TweenCore::KillSilently() {
 void TweenCore::MarkDead() { alive = false; }
 
 void TweenCore::RunKillCallbacks() {
-    const TweenCallback cb = onKill;
+    if (!callbacks) return;
+    const TweenCallback cb = callbacks->kill;
     // Nothing else runs on a dead tween: let the captures go now.
-    onStart = onUpdate = onStepComplete = onComplete = onKill = {};
+    callbacks.reset();
     if (cb && cb.OwnerAlive()) (*cb.fn)();
 }
 

@@ -27,6 +27,11 @@ struct TweenCallback {
     bool OwnerAlive() const { return !bound || owner->object != nullptr; }
 };
 
+// The callbacks of a tween, kept apart so that tweens without any stay small.
+struct TweenCallbacks {
+    TweenCallback start, update, stepComplete, complete, kill;
+};
+
 // One tween or sequence. The manager owns root tweens; a sequence owns the tweens put into it.
 // Handles share ownership, so a handle kept past the tween's end still reads safely.
 class TweenCore : public std::enable_shared_from_this<TweenCore> {
@@ -45,14 +50,17 @@ public:
     bool speedBased = false;
     bool snapping = false;
     std::shared_ptr<Liveness> target;  // empty: the tween is tied to no object
-    TweenCallback onStart, onUpdate, onStepComplete, onComplete, onKill;
+    std::unique_ptr<TweenCallbacks> callbacks;  // made when the first one is set
+    TweenCallbacks& Callbacks() {
+        if (!callbacks) callbacks = std::make_unique<TweenCallbacks>();
+        return *callbacks;
+    }
 
     // ---- state ----
     bool alive = true;     // false once killed (completion kills a root tween)
     bool started = false;  // the delay is over and the start values were read
     bool complete = false;
     SequenceCore* parent = nullptr;  // the sequence that owns it, if any
-    uint64_t order = 0;              // creation order
 
     bool nested() const { return parent != nullptr; }
     // Never advanced: it can still go into a sequence.
@@ -109,6 +117,10 @@ protected:
     // False when a callback ended or moved the tween (stop what the caller was doing).
     bool Unchanged(uint64_t generation) const { return alive && generation == _generation; }
     bool Fire(const TweenCallback& cb, uint64_t generation);
+    bool Fire(TweenCallback TweenCallbacks::*which, uint64_t generation) {
+        if (!callbacks) return Unchanged(generation);
+        return Fire((*callbacks).*which, generation);
+    }
     bool EnsureStarted();
     // Moves to `elapsed` seconds past the delay, firing the loop and completion callbacks.
     void GotoElapsed(float elapsed);

@@ -24,18 +24,18 @@ void TweenManager::AfterUpdate() {
 void TweenManager::Update(float dt, float unscaledDt) {
     _updating = true;
     const size_t n = _tweens.size();
+    bool gone = false;
     for (size_t i = 0; i < n; ++i) {
         // The vector may grow while callbacks run; the tween itself stays where it is.
         detail::TweenCore* t = _tweens[i].get();
-        if (!t->alive || t->nested()) continue;
-        t->Advance(t->ignoreTimeScale ? unscaledDt : dt);
+        if (t->alive && !t->nested()) t->Advance(t->ignoreTimeScale ? unscaledDt : dt);
+        gone = gone || !t->alive || t->nested();
     }
     _updating = false;
-    Compact();
+    if (gone) Compact();
 }
 
 void TweenManager::Add(std::shared_ptr<detail::TweenCore> tween) {
-    tween->order = ++_nextOrder;
     _tweens.push_back(std::move(tween));
 }
 

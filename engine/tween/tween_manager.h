@@ -36,7 +36,6 @@ private:
     void Compact();
 
     std::vector<std::shared_ptr<detail::TweenCore>> _tweens;  // creation order
-    uint64_t _nextOrder = 0;
     bool _updating = false;
 };
 

@@ -549,6 +549,14 @@ std::shared_ptr<TweenCore> ScaleCore(Transform* t, Vector3 end, int mask, float 
     return OnTransform(t, std::move(core), duration);
 }
 
+// A rotation tween of the world or local rotation; `to` is Euler angles or a quaternion.
+template <class... To>
+std::shared_ptr<TweenCore> RotationCore(Transform* t, bool local, float duration, To... to) {
+    auto core = std::make_shared<detail::RotationTweener>(detail::RotationOf(t, local), detail::SetRotationOf(t, local),
+                                                          to...);
+    return OnTransform(t, std::move(core), duration);
+}
+
 std::shared_ptr<TweenCore> CurveCore(Transform* t, std::unique_ptr<detail::Curve> curve, float duration,
                                      bool snapping, bool local) {
     auto core = std::make_shared<detail::CurveTweener>(local ? detail::LocalPositionOf(t) : detail::PositionOf(t),
@@ -600,29 +608,19 @@ Tween Tween::LocalMoveZ(Transform* t, float end, float duration, bool snapping) 
 
 Tween Tween::Rotate(Transform* t, Vector3 endEuler, float duration, RotateMode mode) {
     if (!HasTransform("Rotate", t)) return {};
-    return Adopt(OnTransform(t,
-                             std::make_shared<detail::RotationTweener>(detail::RotationOf(t, false),
-                                                                       detail::SetRotationOf(t, false), mode, endEuler),
-                             duration));
+    return Adopt(RotationCore(t, false, duration, mode, endEuler));
 }
 Tween Tween::Rotate(Transform* t, Quaternion end, float duration) {
     if (!HasTransform("Rotate", t)) return {};
-    return Adopt(OnTransform(
-        t, std::make_shared<detail::RotationTweener>(detail::RotationOf(t, false), detail::SetRotationOf(t, false), end),
-        duration));
+    return Adopt(RotationCore(t, false, duration, end));
 }
 Tween Tween::LocalRotate(Transform* t, Vector3 endEuler, float duration, RotateMode mode) {
     if (!HasTransform("LocalRotate", t)) return {};
-    return Adopt(OnTransform(t,
-                             std::make_shared<detail::RotationTweener>(detail::RotationOf(t, true),
-                                                                       detail::SetRotationOf(t, true), mode, endEuler),
-                             duration));
+    return Adopt(RotationCore(t, true, duration, mode, endEuler));
 }
 Tween Tween::LocalRotate(Transform* t, Quaternion end, float duration) {
     if (!HasTransform("LocalRotate", t)) return {};
-    return Adopt(OnTransform(
-        t, std::make_shared<detail::RotationTweener>(detail::RotationOf(t, true), detail::SetRotationOf(t, true), end),
-        duration));
+    return Adopt(RotationCore(t, true, duration, end));
 }
 
 Tween Tween::Scale(Transform* t, float end, float duration) {

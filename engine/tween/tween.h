@@ -23,8 +23,8 @@
 //   whose object is gone is skipped. Callbacks may kill, complete or create tweens.
 // - Tweens use scaled time unless told to ignore the time scale; those keep running while the time
 //   scale is 0.
-// - A handle is a weak name for the tween: copying it is cheap, and once the tween has ended every
-//   call on it does nothing. An empty handle behaves the same.
+// - A handle names the tween without keeping it running: copying it is cheap, and once the tween
+//   has ended every call on it does nothing. An empty handle behaves the same.
 // - A tween put into a sequence belongs to the sequence: control it through the sequence.
 
 #include <concepts>
@@ -92,16 +92,18 @@ class Tween {
 public:
     Tween() = default;
 
-    // ---- configuration: set before the tween first runs ----
+    // ---- configuration: set before the tween first runs and before it goes into a sequence ----
     Tween& SetEase(Ease ease);
     // Back: the overshoot (default 1.70158); Elastic: the amplitude.
     Tween& SetEase(Ease ease, float overshootOrAmplitude);
     // Elastic: amplitude and period.
     Tween& SetEase(Ease ease, float amplitude, float period);
     Tween& SetDelay(float seconds);
-    // loops: -1 for forever. Inside a sequence an endless tween plays once.
+    // loops: -1 for forever. Inside a sequence an endless tween plays once. Punches, shakes, jumps
+    // and paths restart each loop whatever the type asks.
     Tween& SetLoops(int loops, LoopType type = LoopType::Restart);
-    // Runs on unscaled time: unaffected by the time scale, also while it is 0.
+    // Runs on unscaled time: unaffected by the time scale, also while it is 0. Inside a sequence the
+    // sequence's clock counts.
     Tween& SetIgnoreTimeScale(bool ignore = true);
     // The end value is an offset from the start value.
     Tween& SetRelative(bool relative = true);
@@ -181,11 +183,12 @@ public:
     static Tween To(std::function<Vector4()> getter, std::function<void(Vector4)> setter, Vector4 end,
                     float duration);
     static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
-    // A float from `from` to `to` handed to `onValue` every frame (shader properties, counters).
+    // A float from `from` to `to` handed to `onValue` every frame (shader properties, counters); it
+    // ends with `owner`, and KillTweensOf(owner) finds it.
     static Tween Value(float from, float to, float duration, std::function<void(float)> onValue,
                        const Object* owner);
 
-    // A call after `delay` seconds (scaled time unless SetIgnoreTimeScale).
+    // A call after `delay` seconds (scaled time unless SetIgnoreTimeScale); it ends with `owner`.
     static Tween DelayedCall(float delay, std::function<void()> fn, const Object* owner);
     template <class T, class R>
         requires std::is_base_of_v<R, T>
@@ -369,6 +372,13 @@ private:
 // A time line of tweens and callbacks, itself a tween (ease, loops, delay, callbacks, kill). Build it
 // in the call that makes it; it cannot change once it runs or once it is put in another sequence.
 // Its own ease (Linear unless set) paces the whole time line.
+// - A tween in it starts (reads its start value) when the play head reaches it, so a move appended
+//   after another move starts where the first one ended.
+// - However far one frame moves the play head, each callback passed runs once, in time order, after
+//   the tweens before it have reached its time. Completing the sequence runs the callbacks still
+//   ahead, in order, before OnComplete.
+// - Yoyo loops play the line backwards, callbacks included; restart loops put every tween back to its
+//   start; incremental loops let every tween go on by its own change once more.
 class Sequence : public Tween {
 public:
     Sequence() = default;
@@ -399,8 +409,14 @@ public:
 
     // The configuration of Tween, keeping the sequence type for chaining.
     Sequence& SetEase(Ease ease) { Tween::SetEase(ease); return *this; }
-    Sequence& SetEase(Ease ease, float overshootOrAmplitude) { Tween::SetEase(ease, overshootOrAmplitude); return *this; }
-    Sequence& SetEase(Ease ease, float amplitude, float period) { Tween::SetEase(ease, amplitude, period); return *this; }
+    Sequence& SetEase(Ease ease, float overshootOrAmplitude) {
+        Tween::SetEase(ease, overshootOrAmplitude);
+        return *this;
+    }
+    Sequence& SetEase(Ease ease, float amplitude, float period) {
+        Tween::SetEase(ease, amplitude, period);
+        return *this;
+    }
     Sequence& SetDelay(float seconds) { Tween::SetDelay(seconds); return *this; }
     Sequence& SetLoops(int loops, LoopType type = LoopType::Restart) { Tween::SetLoops(loops, type); return *this; }
     Sequence& SetIgnoreTimeScale(bool ignore = true) { Tween::SetIgnoreTimeScale(ignore); return *this; }

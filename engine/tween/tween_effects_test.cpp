@@ -70,9 +70,11 @@ TEST_F(TweenEffects, EndAtRestWithinTheirStrength) {
         Vector3 worst;
         for (int i = 0; i < 90 && tween.IsActive(); ++i) {
             Step(1, 1.0f / 60.0f);
-            Vector3 off = r.rotation ? (Quaternion::Inverse(kStartRot) * t->localRotation()).eulerAngles()
-                                     : t->localPosition() - kStartPos;
-            if (r.rotation) off = {Mathf::DeltaAngle(0, off.x), Mathf::DeltaAngle(0, off.y), Mathf::DeltaAngle(0, off.z)};
+            Vector3 off = t->localPosition() - kStartPos;
+            if (r.rotation) {
+                const Vector3 e = (Quaternion::Inverse(kStartRot) * t->localRotation()).eulerAngles();
+                off = {Mathf::DeltaAngle(0, e.x), Mathf::DeltaAngle(0, e.y), Mathf::DeltaAngle(0, e.z)};
+            }
             worst = Vector3::Max(worst, {std::fabs(off.x), std::fabs(off.y), std::fabs(off.z)});
         }
         EXPECT_FALSE(tween.IsActive());

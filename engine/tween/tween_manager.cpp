@@ -41,16 +41,17 @@ void TweenManager::Add(std::shared_ptr<detail::TweenCore> tween) {
 
 int TweenManager::KillTweensOf(const detail::Liveness* target, bool complete) {
     if (!target) return 0;
-    // Killing runs callbacks that may add tweens: walk a copy of the list as it stood.
-    const std::vector<std::shared_ptr<detail::TweenCore>> snapshot = _tweens;
+    // Killing runs callbacks that may add tweens: find them all first, then kill.
+    std::vector<std::shared_ptr<detail::TweenCore>> found;
+    for (const auto& t : _tweens)
+        if (t->alive && !t->nested() && t->HasTarget(target)) found.push_back(t);
     int killed = 0;
-    for (const auto& t : snapshot) {
-        if (!t->alive || t->nested() || !t->HasTarget(target)) continue;
+    for (const auto& t : found) {
+        if (!t->alive) continue;  // a callback of an earlier one ended it
         t->Kill(complete);
         ++killed;
     }
-    if (!_updating) Compact();
-    return killed;
+    return killed;  // the list drops them at the next update
 }
 
 size_t TweenManager::ActiveCount() const {

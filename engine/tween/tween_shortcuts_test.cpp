@@ -224,9 +224,12 @@ TEST_F(GenericShortcuts, CanvasGroupAlphaFillAndAnchoredPosition) {
     Tween::Fade(group, 0.0f, 0.5f);
     Tween::FillAmount(bar, 0.25f, 0.5f);
     Tween::AnchorPosX(rect, 0.0f, 0.5f, true);
-    float seenFraction = 0.0f;
+    float seenFraction = 0.0f;  // how far from whole units x stood, summed over the frames
     Tween::To([] { return 0.0f; },
-              [&](float) { seenFraction += std::fabs(rect->anchoredPosition().x - std::round(rect->anchoredPosition().x)); },
+              [&](float) {
+                  const float x = rect->anchoredPosition().x;
+                  seenFraction += std::fabs(x - std::round(x));
+              },
               1.0f, 0.5f);
     Advance(0.5f);
     EXPECT_EQ(group->alpha(), 0.0f);

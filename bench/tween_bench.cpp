@@ -49,7 +49,7 @@ void BM_FloatTweens(benchmark::State& state) {
     for (int i = 0; i < kCount; ++i) {
         float* v = &values[static_cast<size_t>(i)];
         *v = static_cast<float>(i);
-        engine::Tween::To([v] { return *v; }, [v](float x) { *v = x; }, *v + 10.0f, 1.0f)
+        engine::Tween::To([v] { return *v; }, [v](float x) { *v = x; }, *v + 10.0f, 1.0f, nullptr)
             .SetLoops(-1, engine::LoopType::Yoyo);
     }
     engine::TweenManager& tweens = e.System<engine::TweenManager>();

@@ -42,9 +42,8 @@ public:
     }
     // A linear float tween of `value`.
     Tween TweenValue(float end, float duration) {
-        return Tween::To([this] { return value; }, [this](float v) { value = v; }, end, duration)
-            .SetEase(Ease::Linear)
-            .SetTarget(this);
+        return Tween::To([this] { return value; }, [this](float v) { value = v; }, end, duration, this)
+            .SetEase(Ease::Linear);
     }
 };
 

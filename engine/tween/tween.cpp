@@ -464,29 +464,44 @@ float NonNegative(float d) { return d > 0.0f ? d : 0.0f; }
 
 }  // namespace
 
-Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration) {
+Tween Tween::To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration,
+                const Object* owner) {
     auto core = MakeValue<float>("To", std::move(getter), std::move(setter), end, duration);
-    return core ? Adopt(std::move(core)) : Tween();
+    if (!core) return {};
+    if (owner) core->target = owner->liveness();
+    return Adopt(std::move(core));
 }
 
-Tween Tween::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration) {
+Tween Tween::To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end, float duration,
+                const Object* owner) {
     auto core = MakeValue<Vector2>("To", std::move(getter), std::move(setter), end, duration);
-    return core ? Adopt(std::move(core)) : Tween();
+    if (!core) return {};
+    if (owner) core->target = owner->liveness();
+    return Adopt(std::move(core));
 }
 
-Tween Tween::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration) {
+Tween Tween::To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, float duration,
+                const Object* owner) {
     auto core = MakeValue<Vector3>("To", std::move(getter), std::move(setter), end, duration);
-    return core ? Adopt(std::move(core)) : Tween();
+    if (!core) return {};
+    if (owner) core->target = owner->liveness();
+    return Adopt(std::move(core));
 }
 
-Tween Tween::To(std::function<Vector4()> getter, std::function<void(Vector4)> setter, Vector4 end, float duration) {
+Tween Tween::To(std::function<Vector4()> getter, std::function<void(Vector4)> setter, Vector4 end, float duration,
+                const Object* owner) {
     auto core = MakeValue<Vector4>("To", std::move(getter), std::move(setter), end, duration);
-    return core ? Adopt(std::move(core)) : Tween();
+    if (!core) return {};
+    if (owner) core->target = owner->liveness();
+    return Adopt(std::move(core));
 }
 
-Tween Tween::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration) {
+Tween Tween::To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration,
+                const Object* owner) {
     auto core = MakeValue<Color>("To", std::move(getter), std::move(setter), end, duration);
-    return core ? Adopt(std::move(core)) : Tween();
+    if (!core) return {};
+    if (owner) core->target = owner->liveness();
+    return Adopt(std::move(core));
 }
 
 Tween Tween::Axes(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end, int axes,

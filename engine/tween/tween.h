@@ -175,14 +175,18 @@ public:
     explicit operator bool() const { return IsActive(); }
 
     // ---- value tweens: a getter and a setter ----
-    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration);
+    // `owner` is the object the getter and setter reach into: the tween ends with it, and
+    // KillTweensOf(owner) finds it. Null only when they reach nothing that can be destroyed.
+    static Tween To(std::function<float()> getter, std::function<void(float)> setter, float end, float duration,
+                    const Object* owner);
     static Tween To(std::function<Vector2()> getter, std::function<void(Vector2)> setter, Vector2 end,
-                    float duration);
+                    float duration, const Object* owner);
     static Tween To(std::function<Vector3()> getter, std::function<void(Vector3)> setter, Vector3 end,
-                    float duration);
+                    float duration, const Object* owner);
     static Tween To(std::function<Vector4()> getter, std::function<void(Vector4)> setter, Vector4 end,
-                    float duration);
-    static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration);
+                    float duration, const Object* owner);
+    static Tween To(std::function<Color()> getter, std::function<void(Color)> setter, Color end, float duration,
+                    const Object* owner);
     // A float from `from` to `to` handed to `onValue` every frame (shader properties, counters); it
     // ends with `owner`, and KillTweensOf(owner) finds it.
     static Tween Value(float from, float to, float duration, std::function<void(float)> onValue,
@@ -267,8 +271,7 @@ public:
         const Object* life = LifeOf(target, owner, "ToColor");
         if (!life) return {};
         return To(std::function<Color()>([target] { return target->color(); }),
-                  std::function<void(Color)>([target](Color c) { target->SetColor(c); }), end, duration)
-            .SetTarget(life);
+                  std::function<void(Color)>([target](Color c) { target->SetColor(c); }), end, duration, life);
     }
     // The alpha of a canvas group (alpha()), or of a colour (color().a) for the rest.
     template <class T>
@@ -278,8 +281,8 @@ public:
         if (!life) return {};
         if constexpr (AlphaTarget<T>) {
             return To(std::function<float()>([target] { return target->alpha(); }),
-                      std::function<void(float)>([target](float a) { target->SetAlpha(a); }), endAlpha, duration)
-                .SetTarget(life);
+                      std::function<void(float)>([target](float a) { target->SetAlpha(a); }), endAlpha, duration,
+                      life);
         } else {
             return FadeColor([target] { return target->color(); }, [target](Color c) { target->SetColor(c); },
                              endAlpha, duration)
@@ -291,8 +294,7 @@ public:
         const Object* life = LifeOf(target, owner, "FillAmount");
         if (!life) return {};
         return To(std::function<float()>([target] { return target->fillAmount(); }),
-                  std::function<void(float)>([target](float f) { target->SetFillAmount(f); }), end, duration)
-            .SetTarget(life);
+                  std::function<void(float)>([target](float f) { target->SetFillAmount(f); }), end, duration, life);
     }
     template <AnchoredPositionTarget T>
     static Tween AnchorPos(T* target, Vector2 end, float duration, bool snapping = false,

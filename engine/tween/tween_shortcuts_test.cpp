@@ -230,7 +230,7 @@ TEST_F(GenericShortcuts, CanvasGroupAlphaFillAndAnchoredPosition) {
                   const float x = rect->anchoredPosition().x;
                   seenFraction += std::fabs(x - std::round(x));
               },
-              1.0f, 0.5f);
+              1.0f, 0.5f, rect);
     Advance(0.5f);
     EXPECT_EQ(group->alpha(), 0.0f);
     EXPECT_EQ(bar->fillAmount(), 0.25f);

@@ -164,6 +164,8 @@ TEST_F(TweenRules, DiesSilentlyWithADestroyedTarget) {
     TweenProbe* watcher = GameObject::Create("watcher")->AddComponent<TweenProbe>();
     Tween t = Tween::Move(go->transform(), {0, 4, 0}, 1.0f);
     Journaled(t, watcher);
+    // A value tween reaching into a component of the object: it must not write into freed memory.
+    Tween value = go->AddComponent<TweenProbe>()->TweenValue(5.0f, 1.0f);
     Sequence s = Sequence::Create();
     s.Append(Tween::Scale(GameObject::Create("survivor")->transform(), 2.0f, 0.5f))
         .Join(Tween::Scale(go->transform(), 2.0f, 1.0f))
@@ -172,6 +174,7 @@ TEST_F(TweenRules, DiesSilentlyWithADestroyedTarget) {
     Destroy(go);
     Advance(1.5f);
     EXPECT_FALSE(t.IsActive());
+    EXPECT_FALSE(value.IsActive());
     EXPECT_FALSE(s.IsActive()) << "a sequence goes with any target inside it";
     EXPECT_EQ(watcher->Count("complete"), 0);
     EXPECT_EQ(watcher->Count("kill"), 1);
@@ -271,7 +274,7 @@ TEST_F(TweenRules, TweensRunAfterUpdatesInCreationOrder) {
     Step();  // the pusher starts
     p->TweenValue(1.0f, 1.0f);
     std::vector<float> seen;  // what a later tween finds when its turn comes
-    Tween::To([] { return 0.0f; }, [&](float) { seen.push_back(p->value); }, 1.0f, 1.0f);
+    Tween::To([] { return 0.0f; }, [&](float) { seen.push_back(p->value); }, 1.0f, 1.0f, p);
     Step(1, kFrame);
     EXPECT_FLOAT_EQ(p->value, 100.0f + (1.0f - 100.0f) * kFrame) << "it started from what Update wrote";
     ASSERT_EQ(seen.size(), 1u);
@@ -387,7 +390,7 @@ TEST_F(TweenRules, HandlesOfEndedOrMissingTweensDoNothing) {
 TEST(TweenWithoutEngine, MakesNothingAndSaysSo) {
     testing::LogCapture log;
     float v = 0.0f;
-    Tween t = Tween::To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1.0f);
+    Tween t = Tween::To([&v] { return v; }, [&v](float x) { v = x; }, 1.0f, 1.0f, nullptr);
     EXPECT_FALSE(t.IsActive());
     EXPECT_TRUE(log.Contains(LogLevel::Error, "no running engine"));
 }

@@ -189,6 +189,7 @@ TEST_F(TweenRules, CallbacksOfADestroyedOwnerAreSkipped) {
     Tween t = Tween::Move(mover->transform(), {1, 0, 0}, 0.5f)
                   .OnComplete(owner, &TweenProbe::Completed)
                   .OnUpdate([&lambdaCalls] { ++lambdaCalls; }, owner);
+    Tween later = Tween::DelayedCall(0.5f, owner, &TweenProbe::Completed);
     Advance(0.25f);
     const int callsBefore = lambdaCalls;
     EXPECT_GT(callsBefore, 0);
@@ -197,6 +198,8 @@ TEST_F(TweenRules, CallbacksOfADestroyedOwnerAreSkipped) {
     EXPECT_EQ(mover->transform()->position(), Vector3(1, 0, 0)) << "the tween itself runs on";
     EXPECT_EQ(lambdaCalls, callsBefore);
     EXPECT_FALSE(t.IsActive());
+    EXPECT_FALSE(later.IsActive()) << "a delayed call goes with its owner";
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
 }
 
 TEST_F(TweenRules, CallbacksMayKillTheirOwnTween) {

@@ -52,7 +52,7 @@ template <class T>
 Result<Bytes> ObjectGraph::Write(const T& record) {
     if constexpr (std::is_same_v<T, RecordPtr>) {
         return Write(record);
-    } else if constexpr (requires { typename T::element_type; } && std::is_same_v<T, std::shared_ptr<typename T::element_type>>) {
+    } else if constexpr (kIsSharedPtr<T>) {
         return Write(RecordPtr::From(record));
     } else {
         return Write(RecordPtr::View(record));

@@ -10,6 +10,11 @@
 
 namespace engine {
 
+template <class T>
+inline constexpr bool kIsSharedPtr = false;
+template <class E>
+inline constexpr bool kIsSharedPtr<std::shared_ptr<E>> = true;
+
 // A record of a registered type, held by its run-time type without the holder knowing it: what a
 // field of "any record" and the stored root of a save record are.
 class RecordPtr {

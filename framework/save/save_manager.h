@@ -91,8 +91,7 @@ template <class T>
 void SaveManager::SaveData(const std::string& id, const T& saveData) {
     if constexpr (std::is_same_v<T, engine::RecordPtr>) {
         SaveData(id, static_cast<const engine::RecordPtr&>(saveData));
-    } else if constexpr (requires { typename T::element_type; } &&
-                         std::is_same_v<T, std::shared_ptr<typename T::element_type>>) {
+    } else if constexpr (engine::kIsSharedPtr<T>) {
         SaveData(id, engine::RecordPtr::From(saveData));
     } else {
         SaveData(id, engine::RecordPtr::View(saveData));

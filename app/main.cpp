@@ -8,6 +8,7 @@
 #include "app/app_options.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/storage/preferences.h"
 
 namespace {
 
@@ -55,6 +56,13 @@ int main(int argc, char** argv) {
     {
         engine::Engine e;
         e.dataPath = app::ResolveDataDir(parsed.options.dataDir);
+        // Saves live here: a folder that cannot hold them stops the game at once, saying where.
+        try {
+            engine::Preferences::Open();
+        } catch (const engine::PreferencesError& error) {
+            std::fprintf(stderr, "oxydome: %s\n", error.what());
+            return 1;
+        }
         status = RunHeadless(e, parsed.options);
         // Everything the game keeps on focus loss is written before it goes.
         e.SetApplicationFocus(false);

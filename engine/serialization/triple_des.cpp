@@ -1,5 +1,6 @@
 #include "engine/serialization/triple_des.h"
 
+#include <climits>
 #include <memory>
 #include <stdexcept>
 
@@ -25,6 +26,7 @@ Ctx MakeContext(const TripleDesKey& key, bool encrypt) {
 }  // namespace
 
 Bytes TripleDesEcbEncrypt(const TripleDesKey& key, std::span<const uint8_t> plain) {
+    if (plain.size() > static_cast<size_t>(INT_MAX) - 8) throw std::length_error("TripleDES input too long");
     Ctx ctx = MakeContext(key, true);
     Bytes out(plain.size() + 8);
     int n = 0;
@@ -37,6 +39,7 @@ Bytes TripleDesEcbEncrypt(const TripleDesKey& key, std::span<const uint8_t> plai
 }
 
 Result<Bytes> TripleDesEcbDecrypt(const TripleDesKey& key, std::span<const uint8_t> cipher) {
+    if (cipher.size() > static_cast<size_t>(INT_MAX) - 8) return Failure{"cipher text too long"};
     if (cipher.empty() || cipher.size() % 8 != 0)
         return Failure{fmt::format("cipher text of {} bytes is not a whole number of 8-byte blocks", cipher.size())};
     Ctx ctx = MakeContext(key, false);

@@ -7,12 +7,12 @@ if(NOT OXY_FUZZ_CXX)
   return()
 endif()
 
-set(fuzz_sources
-  serialization/envelope_fuzz.cpp
-  serialization/base64.cpp serialization/md5.cpp serialization/triple_des.cpp serialization/pass_phrase_cipher.cpp
-  serialization/record_ptr.cpp serialization/any_value.cpp serialization/object_graph.cpp
-  core/field_json.cpp core/demangle.cpp core/color.cpp core/geometry.cpp core/vector.cpp core/quaternion.cpp
-  core/mathf.cpp)
+# The driver, the decoders and the core they stand on (settings JSON, the record registry), taken
+# whole so that the fuzzer links however the core grows.
+file(GLOB fuzz_sources RELATIVE ${CMAKE_CURRENT_SOURCE_DIR} CONFIGURE_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/core/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/routines/*.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/serialization/*.cpp)
+list(FILTER fuzz_sources EXCLUDE REGEX "_test\\.cpp$")
 set(fuzz_sanitizers -fsanitize=fuzzer,address,undefined -fno-sanitize-recover=undefined)
 set(fuzz_dir ${CMAKE_CURRENT_BINARY_DIR}/fuzz)
 file(MAKE_DIRECTORY ${fuzz_dir})
@@ -32,7 +32,7 @@ foreach(src IN LISTS fuzz_sources)
 endforeach()
 
 add_custom_command(OUTPUT ${fuzz_dir}/envelope_fuzz
-  COMMAND ${OXY_FUZZ_CXX} ${fuzz_sanitizers} ${fuzz_objects} -lcrypto -lfmt -o ${fuzz_dir}/envelope_fuzz
+  COMMAND ${OXY_FUZZ_CXX} ${fuzz_sanitizers} ${fuzz_objects} -lcrypto -lpugixml -lfmt -pthread -o ${fuzz_dir}/envelope_fuzz
   DEPENDS ${fuzz_objects}
   COMMENT "Linking the save decoder fuzzer"
   VERBATIM)

@@ -111,6 +111,30 @@ TEST_F(NavMeshObstacleTest, AnAgentMidWayAcrossRebuiltTilesKeepsWalkingToItsDest
     EXPECT_GT(slowest, 1.0f);  // it never stood waiting on the way
 }
 
+TEST_F(NavMeshObstacleTest, AHouseAppearingOnTheDestinationLeavesTheAgentWalkingToItsDoor) {
+    MakeNavPlanet(25.0f);
+    NavMeshAgent* agent = MakeNavAgent({-15.0f, 0.0f, 0.0f});
+    ASSERT_TRUE(agent->SetDestination({10.0f, 0.0f, 0.0f}));
+    RunSeconds(1.0f);
+    // 6 x 6 with the agent margin: the destination ends 3.5 inside the carve, beyond where the crowd
+    // looks for it again by itself.
+    MakeCarvingBox({10.0f, 0.0f, 0.0f}, {6.0f, 3.0f, 6.0f});
+    bool lostPath = false;
+    const bool arrived = StepUntil(
+        [&] {
+            if (!agent->hasPath() && !agent->pathPending()) lostPath = true;
+            return Arrived(agent);
+        },
+        10.0f);
+    EXPECT_TRUE(arrived);
+    EXPECT_FALSE(lostPath);
+    // At the house's wall, as near the old destination as it allows.
+    const Vector3 p = agent->transform()->position();
+    EXPECT_GE(std::max(std::fabs(p.x - 10.0f), std::fabs(p.z)), 3.4f) << p.x << ", " << p.z;
+    EXPECT_LT(Vector3::Distance(p, {10.0f, 0.0f, 0.0f}), 3.6f);
+    EXPECT_LT(Vector3::Distance(p, agent->destination()), 0.1f);
+}
+
 TEST_F(NavMeshObstacleTest, SixtyFiveObstaclesAddedInOneFrameAllCarveAndAllGoAgain) {
     // Detour queues 64 requests; the one beyond must wait for the next update, not vanish.
     MakeNavPlanet(40.0f);

@@ -9,8 +9,11 @@
 #include <Recast.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
+#include <functional>
+#include <thread>
 
 #include <fmt/format.h>
 
@@ -60,14 +63,15 @@ struct WalkableMeshProcess final : dtTileCacheMeshProcess {
     }
 };
 
-// Routes Recast's errors to the game's log.
+// Keeps Recast's errors; tiles are voxelised on worker threads, so they reach the log afterwards.
 class RecastLog final : public rcContext {
 public:
     RecastLog() : rcContext(true) { enableTimer(false); }
+    std::vector<std::string> errors;
 
 protected:
     void doLog(const rcLogCategory category, const char* msg, const int len) override {
-        if (category == RC_LOG_ERROR) Log::Error("Nav mesh build: {}", std::string(msg, static_cast<size_t>(len)));
+        if (category == RC_LOG_ERROR) errors.emplace_back(msg, static_cast<size_t>(len));
     }
 };
 
@@ -83,6 +87,19 @@ using LayerSetPtr =
 struct LayerBlob {
     unsigned char* data = nullptr;
     int size = 0;
+};
+
+// Layer data built but not yet handed to the tile cache, freed if the build stops half way.
+struct LayerList {
+    std::vector<LayerBlob> blobs;
+    size_t handedOver = 0;
+    LayerList() = default;
+    LayerList(const LayerList&) = delete;
+    LayerList& operator=(const LayerList&) = delete;
+    LayerList(LayerList&& o) noexcept : blobs(std::move(o.blobs)), handedOver(o.handedOver) { o.blobs.clear(); }
+    ~LayerList() {
+        for (size_t i = handedOver; i < blobs.size(); ++i) dtFree(blobs[i].data);
+    }
 };
 
 void Copy(float* out, Vector3 v) {
@@ -111,10 +128,11 @@ void YawAxes(float yawDegrees, Vector3& right, Vector3& forward) {
     forward = {std::sin(r), 0.0f, std::cos(r)};
 }
 
-void ObstacleFootprintBounds(const NavMeshBuildObstacle& o, float& minX, float& maxX, float& minZ, float& maxZ) {
-    float reach;
+// The ground-plane bounds of an obstacle grown by `grow`.
+void ObstacleFootprintBounds(const NavMeshBuildObstacle& o, float grow, float& minX, float& maxX, float& minZ,
+                             float& maxZ) {
     if (o.kind == NavMeshBuildObstacle::Kind::Cylinder) {
-        reach = o.radius;
+        const float reach = o.radius + grow;
         minX = o.center.x - reach;
         maxX = o.center.x + reach;
         minZ = o.center.z - reach;
@@ -123,27 +141,30 @@ void ObstacleFootprintBounds(const NavMeshBuildObstacle& o, float& minX, float& 
     }
     Vector3 right, forward;
     YawAxes(o.yawDegrees, right, forward);
-    const float ex = std::fabs(right.x) * o.halfExtents.x + std::fabs(forward.x) * o.halfExtents.z;
-    const float ez = std::fabs(right.z) * o.halfExtents.x + std::fabs(forward.z) * o.halfExtents.z;
+    const float hx = o.halfExtents.x + grow, hz = o.halfExtents.z + grow;
+    const float ex = std::fabs(right.x) * hx + std::fabs(forward.x) * hz;
+    const float ez = std::fabs(right.z) * hx + std::fabs(forward.z) * hz;
     minX = o.center.x - ex;
     maxX = o.center.x + ex;
     minZ = o.center.z - ez;
     maxZ = o.center.z + ez;
 }
 
-// Cuts a static obstacle out of the walkable voxels. It runs before erosion, so the mesh also keeps
-// the agent radius away from it. A voxel is blocked when an agent standing on it would overlap the
-// obstacle, hence the agent height below its bottom.
-void MarkObstacle(rcContext* ctx, const NavMeshBuildObstacle& o, float agentHeight, rcCompactHeightfield& chf) {
+// Cuts a static obstacle, grown by the agent radius, out of the walkable voxels. Cutting the grown
+// shape after erosion, rather than eroding around the bare one, keeps its corners square: the outline
+// is a few straight edges, as a carved obstacle's is, and cheap to turn into polygons. A voxel is
+// blocked when an agent standing on it would overlap the obstacle, hence the agent height below.
+void MarkObstacle(rcContext* ctx, const NavMeshBuildObstacle& o, float agentRadius, float agentHeight,
+                  rcCompactHeightfield& chf) {
     if (o.kind == NavMeshBuildObstacle::Kind::Cylinder) {
         const float pos[3] = {o.center.x, o.center.y - agentHeight, o.center.z};
-        rcMarkCylinderArea(ctx, pos, o.radius, o.height + agentHeight, RC_NULL_AREA, chf);
+        rcMarkCylinderArea(ctx, pos, o.radius + agentRadius, o.height + agentHeight, RC_NULL_AREA, chf);
         return;
     }
     Vector3 right, forward;
     YawAxes(o.yawDegrees, right, forward);
-    const Vector3 rx = right * o.halfExtents.x;
-    const Vector3 fz = forward * o.halfExtents.z;
+    const Vector3 rx = right * (o.halfExtents.x + agentRadius);
+    const Vector3 fz = forward * (o.halfExtents.z + agentRadius);
     const Vector3 corners[4] = {o.center - rx - fz, o.center + rx - fz, o.center + rx + fz, o.center - rx + fz};
     float verts[12];
     for (int i = 0; i < 4; ++i) Copy(verts + 3 * i, corners[i]);
@@ -153,8 +174,8 @@ void MarkObstacle(rcContext* ctx, const NavMeshBuildObstacle& o, float agentHeig
 
 // Voxelises one tile (with its border) into tile-cache layers.
 bool RasterizeTile(rcContext* ctx, const Grid& g, const NavMeshBuildInput& input, const std::vector<int>& tris,
-                   const std::vector<unsigned char>& areas, const std::vector<int>& obstacles, float agentHeight,
-                   dtTileCacheCompressor& comp, int tx, int tz, std::vector<LayerBlob>& out) {
+                   const std::vector<unsigned char>& areas, const std::vector<int>& obstacles, float agentRadius,
+                   float agentHeight, dtTileCacheCompressor& comp, int tx, int tz, std::vector<LayerBlob>& out) {
     if (tris.empty()) return true;
     const float tw = g.tileWorld();
     const float bcs = g.border * g.cs;
@@ -177,22 +198,23 @@ bool RasterizeTile(rcContext* ctx, const Grid& g, const NavMeshBuildInput& input
                               static_cast<int>(tileAreas.size()), *hf, g.walkableClimb))
         return false;
 
+    // No ledge filter: erosion already keeps the agent radius from any drop it cannot step down, as a
+    // voxel next to one has no walkable connection that way.
     rcFilterLowHangingWalkableObstacles(ctx, g.walkableClimb, *hf);
-    rcFilterLedgeSpans(ctx, g.walkableHeight, g.walkableClimb, *hf);
     rcFilterWalkableLowHeightSpans(ctx, g.walkableHeight, *hf);
 
     CompactPtr chf(rcAllocCompactHeightfield());
     if (!chf || !rcBuildCompactHeightfield(ctx, g.walkableHeight, g.walkableClimb, *hf, *chf)) return false;
     hf.reset();
 
+    if (!rcErodeWalkableArea(ctx, g.walkableRadius, *chf)) return false;
     for (int i : obstacles) {
         const NavMeshBuildObstacle& o = input.obstacles()[i];
         float minX, maxX, minZ, maxZ;
-        ObstacleFootprintBounds(o, minX, maxX, minZ, maxZ);
+        ObstacleFootprintBounds(o, agentRadius, minX, maxX, minZ, maxZ);
         if (maxX < bmin[0] || minX > bmax[0] || maxZ < bmin[2] || minZ > bmax[2]) continue;
-        MarkObstacle(ctx, o, agentHeight, *chf);
+        MarkObstacle(ctx, o, agentRadius, agentHeight, *chf);
     }
-    if (!rcErodeWalkableArea(ctx, g.walkableRadius, *chf)) return false;
 
     LayerSetPtr lset(rcAllocHeightfieldLayerSet());
     if (!lset || !rcBuildHeightfieldLayers(ctx, *chf, g.border, g.walkableHeight, *lset)) return false;
@@ -222,6 +244,12 @@ bool RasterizeTile(rcContext* ctx, const Grid& g, const NavMeshBuildInput& input
         out.push_back(blob);
     }
     return true;
+}
+
+// Worker threads for voxelising: a few, and none for a mesh of a handful of tiles.
+int BuildThreads(int tiles) {
+    const int cores = static_cast<int>(std::thread::hardware_concurrency());
+    return std::clamp(std::min(cores, tiles / 4), 1, 4);
 }
 
 unsigned int NextPow2(unsigned int v) {
@@ -339,42 +367,60 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshBuildInput& input, const Na
     }
     for (int i = 0; i < static_cast<int>(input.obstacles().size()); ++i) {
         float minX, maxX, minZ, maxZ;
-        ObstacleFootprintBounds(input.obstacles()[i], minX, maxX, minZ, maxZ);
+        ObstacleFootprintBounds(input.obstacles()[i], settings.agentRadius, minX, maxX, minZ, maxZ);
         forTiles(minX, maxX, minZ, maxZ, [&](int tile) { tileObstacles[tile].push_back(i); });
     }
 
-    RecastLog ctx;
     std::vector<unsigned char> areas(static_cast<size_t>(ntris), 0);
-    rcMarkWalkableTriangles(&ctx, settings.agentSlope, verts.data(), static_cast<int>(verts.size() / 3), idx.data(),
+    rcContext quiet(false);
+    rcMarkWalkableTriangles(&quiet, settings.agentSlope, verts.data(), static_cast<int>(verts.size() / 3), idx.data(),
                             ntris, areas.data());
 
     std::unique_ptr<NavMesh> mesh(new NavMesh());
     Detour& d = *mesh->_detour;
-    std::vector<LayerBlob> layers;
-    auto freeLayers = [&layers](size_t from) {
-        for (size_t i = from; i < layers.size(); ++i) dtFree(layers[i].data);
-    };
-    for (int z = 0; z < g.tilesZ; ++z) {
-        for (int x = 0; x < g.tilesX; ++x) {
-            const int tile = z * g.tilesX + x;
-            if (!RasterizeTile(&ctx, g, input, tileTris[tile], areas, tileObstacles[tile], settings.agentHeight,
-                               d.compressor, x, z, layers)) {
-                freeLayers(0);
-                error = fmt::format("voxelising tile ({}, {}) failed", x, z);
-                return nullptr;
+
+    // Tiles are independent: voxelise them on a few threads, each into its own list, then gather the
+    // lists in tile order so the mesh is the same whatever the threads did.
+    std::vector<LayerList> perTile(static_cast<size_t>(ntiles));
+    std::vector<RecastLog> logs(static_cast<size_t>(BuildThreads(ntiles)));
+    std::atomic<int> nextTile{0};
+    std::atomic<int> failedTile{ntiles};
+    auto work = [&](RecastLog& log) {
+        for (int tile = nextTile++; tile < ntiles && failedTile.load() == ntiles; tile = nextTile++) {
+            if (!RasterizeTile(&log, g, input, tileTris[tile], areas, tileObstacles[tile], settings.agentRadius,
+                               settings.agentHeight, d.compressor, tile % g.tilesX, tile / g.tilesX,
+                               perTile[tile].blobs)) {
+                int none = ntiles;
+                failedTile.compare_exchange_strong(none, tile);
             }
         }
+    };
+    {
+        std::vector<std::thread> threads;
+        for (size_t i = 1; i < logs.size(); ++i) threads.emplace_back(work, std::ref(logs[i]));
+        work(logs[0]);
+        for (std::thread& t : threads) t.join();
     }
-    if (layers.empty()) {
+    for (const RecastLog& log : logs)
+        for (const std::string& e : log.errors) Log::Error("Nav mesh build: {}", e);
+    if (failedTile.load() != ntiles) {
+        error = fmt::format("voxelising tile ({}, {}) failed", failedTile.load() % g.tilesX, failedTile.load() / g.tilesX);
+        return nullptr;
+    }
+    LayerList layers;
+    for (LayerList& t : perTile) {
+        layers.blobs.insert(layers.blobs.end(), t.blobs.begin(), t.blobs.end());
+        t.blobs.clear();
+    }
+    if (layers.blobs.empty()) {
         error = "no walkable surface (too steep, too low or too small for the agent)";
         return nullptr;
     }
 
-    const int maxTiles = static_cast<int>(NextPow2(static_cast<unsigned int>(layers.size())));
+    const int maxTiles = static_cast<int>(NextPow2(static_cast<unsigned int>(layers.blobs.size())));
     const unsigned int tileBits = Log2(static_cast<unsigned int>(maxTiles));
     if (tileBits > 14) {
-        freeLayers(0);
-        error = fmt::format("{} tile layers is too many; raise tileSize or cellSize", layers.size());
+        error = fmt::format("{} tile layers is too many; raise tileSize or cellSize", layers.blobs.size());
         return nullptr;
     }
 
@@ -387,14 +433,11 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshBuildInput& input, const Na
     tcp.walkableHeight = settings.agentHeight;
     tcp.walkableRadius = settings.agentRadius;
     tcp.walkableClimb = settings.agentClimb;
-    // Outlines keep within half a voxel of the voxels, so the margin around obstacles is what the
-    // agent radius says on every side.
-    tcp.maxSimplificationError = 0.5f;
+    tcp.maxSimplificationError = 1.3f;
     tcp.maxTiles = maxTiles;
     tcp.maxObstacles = settings.maxObstacles;
     mesh->_tileCache = dtAllocTileCache();
     if (!mesh->_tileCache || dtStatusFailed(mesh->_tileCache->init(&tcp, &d.alloc, &d.compressor, &d.process))) {
-        freeLayers(0);
         error = "the tile cache could not be made";
         return nullptr;
     }
@@ -407,19 +450,16 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshBuildInput& input, const Na
     np.maxPolys = 1 << (22 - tileBits);
     mesh->_navMesh = dtAllocNavMesh();
     if (!mesh->_navMesh || dtStatusFailed(mesh->_navMesh->init(&np))) {
-        freeLayers(0);
         error = "the Detour mesh could not be made";
         return nullptr;
     }
 
-    for (size_t i = 0; i < layers.size(); ++i) {
-        const dtStatus st =
-            mesh->_tileCache->addTile(layers[i].data, layers[i].size, DT_COMPRESSEDTILE_FREE_DATA, nullptr);
-        if (dtStatusFailed(st)) {
-            freeLayers(i);
+    for (const LayerBlob& blob : layers.blobs) {
+        if (dtStatusFailed(mesh->_tileCache->addTile(blob.data, blob.size, DT_COMPRESSEDTILE_FREE_DATA, nullptr))) {
             error = "the tile cache refused a tile";
             return nullptr;
         }
+        ++layers.handedOver;  // the tile cache frees it from now on
     }
     for (int z = 0; z < g.tilesZ; ++z) {
         for (int x = 0; x < g.tilesX; ++x) {
@@ -447,7 +487,7 @@ std::unique_ptr<NavMesh> NavMesh::Build(const NavMeshBuildInput& input, const Na
 
     mesh->_settings = settings;
     mesh->_bounds.SetMinMax(ToVector(gmin), ToVector(gmax));
-    mesh->_tileCount = static_cast<int>(layers.size());
+    mesh->_tileCount = static_cast<int>(layers.blobs.size());
     return mesh;
 }
 

@@ -140,8 +140,8 @@ TEST_F(NavMeshObstacleTest, SixtyFiveObstaclesAddedInOneFrameAllCarveAndAllGoAga
     MakeNavPlanet(40.0f);
     std::vector<NavMeshObstacle*> posts;
     for (int i = 0; i < 65; ++i) {
-        const float x = -28.0f + 7.0f * static_cast<float>(i % 9);
-        const float z = -28.0f + 7.0f * static_cast<float>(i / 9);
+        const float x = -24.0f + 6.0f * static_cast<float>(i % 9);
+        const float z = -24.0f + 6.0f * static_cast<float>(i / 9);
         posts.push_back(MakeCarvingCylinder({x, 0.0f, z}, 0.6f));
     }
     auto carved = [&] {
@@ -154,7 +154,7 @@ TEST_F(NavMeshObstacleTest, SixtyFiveObstaclesAddedInOneFrameAllCarveAndAllGoAga
     ASSERT_TRUE(StepUntil([&] { return carved() == 65; }, 0.1f)) << carved() << " of 65 carved";
     EXPECT_EQ(pending(), 0);
     // The ground between them is untouched.
-    EXPECT_TRUE(Walkable({-24.5f, 0.0f, -24.5f}));
+    EXPECT_TRUE(Walkable({-21.0f, 0.0f, -21.0f}));
 
     for (NavMeshObstacle* o : posts) o->carving = false;
     ASSERT_TRUE(StepUntil([&] { return carved() == 0; }, 0.1f)) << carved() << " still carved";

@@ -205,6 +205,16 @@ TEST_F(NavMeshTest, TheLastEnabledSurfaceIsTheActiveMesh) {
 
     second->SetActive(true);  // built again on the way in
     EXPECT_TRUE(NavMesh::SamplePosition({100, 0, 0}, 0.5f).has_value());
+
+    // A surface that builds nothing takes nothing away.
+    NavMeshAgent* agent = testing::MakeNavAgent({100.0f, 0.0f, 1.0f});
+    ASSERT_TRUE(agent->isOnNavMesh());
+    GameObject* empty = GameObject::Create("empty", nullptr, false);
+    empty->AddComponent<NavMeshSurface>();
+    empty->SetActive(true);
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "NavMeshSurface on empty"));
+    EXPECT_TRUE(NavMesh::SamplePosition({100, 0, 0}, 0.5f).has_value());
+    EXPECT_TRUE(agent->isOnNavMesh());
 }
 
 TEST_F(NavMeshTest, RebuildingPicksUpNewSourcesAndAFailedRebuildKeepsTheOldMesh) {

@@ -34,20 +34,23 @@ NavigationSystem::~NavigationSystem() = default;
 int NavigationSystem::pendingCarves() const { return _pending; }
 
 void NavigationSystem::AddSurface(NavMeshSurface* surface) {
-    RemoveSurface(surface);
+    std::erase_if(_surfaces, [surface](const Ref<NavMeshSurface>& s) { return !s || s.get() == surface; });
     _surfaces.emplace_back(surface);
-    SetActive(surface->navMesh());
+    SetActive(Latest());
 }
 
 void NavigationSystem::RemoveSurface(NavMeshSurface* surface) {
     std::erase_if(_surfaces, [surface](const Ref<NavMeshSurface>& s) { return !s || s.get() == surface; });
-    NavMesh* next = nullptr;
-    for (auto it = _surfaces.rbegin(); it != _surfaces.rend() && !next; ++it) next = (*it)->navMesh();
-    SetActive(next);
+    SetActive(Latest());
 }
 
-void NavigationSystem::SurfaceRebuilt(NavMeshSurface* surface) {
-    if (!_surfaces.empty() && _surfaces.back() == surface) SetActive(surface->navMesh());
+void NavigationSystem::SurfaceRebuilt(NavMeshSurface*) { SetActive(Latest()); }
+
+// The mesh of the last enabled surface that has one (a surface whose build failed has none).
+NavMesh* NavigationSystem::Latest() const {
+    for (auto it = _surfaces.rbegin(); it != _surfaces.rend(); ++it)
+        if (*it && (*it)->navMesh()) return (*it)->navMesh();
+    return nullptr;
 }
 
 void NavigationSystem::SetActive(NavMesh* mesh) {

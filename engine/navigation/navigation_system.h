@@ -14,7 +14,8 @@ class NavMeshAgent;
 class NavMeshObstacle;
 
 // Runs navigation once per frame after LateUpdate: applies obstacle carving to the active mesh, then
-// moves every agent with the crowd. The active mesh is the one of the last enabled NavMeshSurface.
+// moves every agent with the crowd. The active mesh is the one of the last enabled NavMeshSurface
+// that built one.
 class NavigationSystem final : public EngineSystem {
 public:
     NavigationSystem() = default;
@@ -46,6 +47,7 @@ private:
     };
 
     void SetActive(NavMesh* mesh);
+    NavMesh* Latest() const;
     // Submits what changed since the last frame, as far as Detour's queues allow, and rebuilds the
     // tiles. True when any tile changed.
     bool UpdateCarving(NavMesh& mesh);

@@ -385,11 +385,13 @@ void NavMeshAgent::AfterCrowdUpdate(float dt) {
     }
     if (_stopped) ZeroVelocity();
 
-    if (_move == Move::Following && !_stopped) {
+    // Arrival is judged on a whole path only: while a new one is planned the crowd walks a first
+    // stretch of it, whose end is not the destination.
+    const bool wholePath = _approach || ag->targetState == DT_CROWDAGENT_TARGET_VALID;
+    if (_move == Move::Following && !_stopped && wholePath) {
         const float arrive = ArrivalDistance();
         if (!_approach) _pathEnd = V(ag->corridor.getTarget());
-        const float left = PathLength(arrive);
-        if (left <= arrive) Arrive();
+        if (PathLength(arrive) <= arrive) Arrive();
     }
 
     WritePose(dt, _move == Move::Following || _move == Move::Planning);

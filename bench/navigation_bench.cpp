@@ -150,6 +150,8 @@ int main(int argc, char** argv) {
         double build = 0, plain = 0, crowd = 0;  // nanoseconds
         void ReportRuns(const std::vector<Run>& runs) override {
             for (const Run& r : runs) {
+                // With repetitions, the median stands for the runs.
+                if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
                 const double ns = r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
                                   benchmark::GetTimeUnitMultiplier(r.time_unit);
                 const std::string name = r.benchmark_name();

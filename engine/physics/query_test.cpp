@@ -31,12 +31,6 @@ struct Expected {
     float distance;
 };
 
-std::vector<Expected> Names(const std::vector<RaycastHit>& hits) {
-    std::vector<Expected> out;
-    for (const RaycastHit& h : hits) out.push_back({h.collider->gameObject()->name().c_str(), h.distance});
-    return out;
-}
-
 void ExpectHits(const std::vector<RaycastHit>& hits, const std::vector<Expected>& want, const std::string& what) {
     ASSERT_EQ(hits.size(), want.size()) << what;
     for (size_t i = 0; i < want.size(); ++i) {
@@ -222,7 +216,9 @@ TEST_F(QueryRow, SphereCastsSkipWhatTheyStartInAndTheCastersOwn) {
                    c.hits, c.name);
         const auto first = Physics::SphereCast(c.origin, 0.5f, c.direction, c.maxDistance, c.mask, c.triggers, caster);
         ASSERT_EQ(first.has_value(), !c.hits.empty()) << c.name;
-        if (first) EXPECT_EQ(first->collider->gameObject()->name(), c.hits[0].name) << c.name;
+        if (first) {
+            EXPECT_EQ(first->collider->gameObject()->name(), c.hits[0].name) << c.name;
+        }
     }
 }
 

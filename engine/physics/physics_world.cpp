@@ -210,6 +210,21 @@ struct PairState {
 
 auto KeyOf(const PairState& p) { return std::make_tuple(p.kind, p.idA, p.idB); }
 
+// Moves the pairs involving `c` out of `from`, keeping the order of both.
+std::vector<PairState> TakePairsOf(std::vector<PairState>& from, const Collider* c) {
+    std::vector<PairState> taken;
+    std::vector<PairState> kept;
+    for (PairState& p : from) {
+        if (p.a == c || p.b == c) {
+            taken.push_back(std::move(p));
+        } else {
+            kept.push_back(std::move(p));
+        }
+    }
+    from = std::move(kept);
+    return taken;
+}
+
 struct PairEvent {
     Phase phase;
     PairState pair;
@@ -707,12 +722,8 @@ struct PhysicsWorld::Impl {
     // Pairs of a collider leaving the world: exits now when it is being destroyed (it will not
     // outlive the frame), else after the next step or at the end of the frame.
     void EndPairsOf(const Collider* c) {
-        std::vector<PairState> gone;
-        std::erase_if(pairs, [&](PairState& p) {
-            if (p.a != c && p.b != c) return false;
-            if (p.entered) gone.push_back(std::move(p));
-            return true;
-        });
+        std::vector<PairState> gone = TakePairsOf(pairs, c);
+        std::erase_if(gone, [](const PairState& p) { return !p.entered; });
         if (gone.empty()) return;
         if (c->IsDestroyed()) {
             for (const PairState& p : gone) Deliver(p, Phase::Exit);
@@ -876,13 +887,7 @@ void PhysicsWorld::RemoveCollider(Collider* c) {
 
 void PhysicsWorld::ColliderDestroyed(Collider* c) {
     Impl& m = *_impl;
-    std::vector<PairState> now;
-    std::erase_if(m.queued, [&](PairState& p) {
-        if (p.a != c && p.b != c) return false;
-        now.push_back(std::move(p));
-        return true;
-    });
-    for (const PairState& p : now) m.Deliver(p, Phase::Exit);
+    for (const PairState& p : TakePairsOf(m.queued, c)) m.Deliver(p, Phase::Exit);
 }
 
 void PhysicsWorld::ColliderChanged(Collider* c) {

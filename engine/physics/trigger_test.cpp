@@ -320,5 +320,26 @@ TEST_F(PhysicsEvents, DestroyingADynamicBodyOnTheGroundReportsTheCollisionExit) 
     EXPECT_EQ(J(), (std::vector<std::string>{"ground.OnCollisionExit(crate)"}));
 }
 
+TEST_F(PhysicsEvents, EachColliderOfOneBodyKeepsItsOwnLayer) {
+    Physics::IgnoreLayerCollision(0, 9);
+    MakeBox("ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* body = GameObject::Create("body", nullptr, false);
+    body->transform()->SetPosition({0, 3, 0});
+    auto* rb = body->AddComponent<Rigidbody>();
+    rb->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    body->SetActive(true);
+    MakeSphere("foot", {0, 3, 0}, 0.5f, {.parent = body->transform()});
+    // Lower than the foot: were it on the ground's layer the body would stand on it.
+    MakeSphere("ghostFoot", {3, 2, 0}, 0.5f, {.layer = 9, .parent = body->transform()});
+    Step(100, kStep);
+    EXPECT_NEAR(body->transform()->position().y, 0.5f, 0.02f);
+    bool footMet = false;
+    for (const std::string& line : J()) {
+        EXPECT_EQ(line.find("ghostFoot"), std::string::npos) << line;
+        footMet = footMet || line == "ground.OnCollisionEnter(foot)";
+    }
+    EXPECT_TRUE(footMet);
+}
+
 }  // namespace
 }  // namespace engine

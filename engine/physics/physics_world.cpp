@@ -382,7 +382,8 @@ struct PhysicsWorld::Impl {
         body->setAngularFactor(btVector3(free(RigidbodyConstraints::FreezeRotationX), free(RigidbodyConstraints::FreezeRotationY),
                                          free(RigidbodyConstraints::FreezeRotationZ)));
         const bool gravity = rb->useGravity() && !bp.kinematic;
-        body->setFlags(gravity ? 0 : BT_DISABLE_WORLD_GRAVITY);
+        const int bodyFlags = body->getFlags() & ~BT_DISABLE_WORLD_GRAVITY;
+        body->setFlags(gravity ? bodyFlags : (bodyFlags | BT_DISABLE_WORLD_GRAVITY));
         body->setGravity(gravity ? ToBt(settings.gravity) : btVector3(0, 0, 0));
     }
 
@@ -429,16 +430,22 @@ struct PhysicsWorld::Impl {
 
     void MoveTo(ColliderProxy& p) {
         const btTransform pose = ShapePose(p);
+        bool localChanged = false;
         if (p.body) {
             SyncBody(*p.body);
-            p.local = p.body->body->getWorldTransform().inverse() * pose;
+            const btTransform local = p.body->body->getWorldTransform().inverse() * pose;
+            localChanged = Differs(FromBt(local.getOrigin()), FromBt(p.local.getOrigin())) ||
+                           Differs(FromBt(local.getRotation()), FromBt(p.local.getRotation()));
+            p.local = local;
         }
         if (!p.placed) return;
         if (p.object) {
             p.object->setWorldTransform(pose);
             p.object->setInterpolationWorldTransform(pose);
             world.updateSingleAabb(p.object.get());
-        } else if (p.body) {
+        } else if (p.body && localChanged) {
+            // Only a collider moved within its body changes the compound (which restarts its
+            // contact algorithms); one carried along with its body does not.
             p.body->compound->updateChildTransform(p.childIndex, p.local, true);
             world.updateSingleAabb(p.body->body.get());
         }

@@ -256,6 +256,22 @@ TEST_F(Bodies, CollidersBelongToTheNearestRigidbodyUpTheirParents) {
     EXPECT_EQ(loose->GetComponent<Collider>()->attachedRigidbody(), cartBody) << "re-parenting is noticed";
 }
 
+TEST_F(Bodies, MovingAColliderWithinItsBodyReshapesTheBody) {
+    MakeBox("ground", {0, -0.5f, 0}, {20, 1, 20});
+    GameObject* body = GameObject::Create("body", nullptr, false);
+    body->transform()->SetPosition({0, 3, 0});
+    body->AddComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeRotation);
+    body->SetActive(true);
+    GameObject* foot = MakeSphere("foot", {0, 3, 0}, 0.5f, {.parent = body->transform()});
+    FixedSteps(5);
+    foot->transform()->SetLocalPosition({0, -1, 0});
+    FixedSteps(100);
+    EXPECT_NEAR(body->transform()->position().y, 1.5f, 0.02f) << "standing on the lowered foot";
+    foot->transform()->SetLocalScale({2, 2, 2});
+    FixedSteps(100);
+    EXPECT_NEAR(body->transform()->position().y, 2.0f, 0.02f) << "and on the grown one";
+}
+
 TEST_F(Bodies, ABodyWithoutCollidersStillFalls) {
     GameObject* go = GameObject::Create("dust");
     go->AddComponent<Rigidbody>();

@@ -12,11 +12,6 @@
 #include "framework/levels/xml_serialization_utility.h"
 #include "framework/testing/level_fixture.h"
 
-namespace Brindle::LevelManager {
-// Records print as their stored XML, so a failed comparison shows the whole record.
-void PrintTo(const LevelManagerSaveData& d, std::ostream* os) { *os << "\n" << XmlSerializationUtility::Serialize(d); }
-}  // namespace Brindle::LevelManager
-
 namespace {
 
 using Brindle::LevelManager::LevelManagerBase;

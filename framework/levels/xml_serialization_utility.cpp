@@ -13,7 +13,8 @@ namespace {
 constexpr const char* kRoot = "LevelManagerSaveData";
 
 void AppendValue(pugi::xml_node parent, const char* name, const std::string& value) {
-    parent.append_child(name).text().set(value.c_str());
+    pugi::xml_node node = parent.append_child(name);
+    if (!value.empty()) node.text().set(value.c_str());
 }
 
 void AppendIds(pugi::xml_node parent, const char* name, const std::vector<int>& ids) {

@@ -6,6 +6,12 @@
 #include "framework/levels/xml_serialization_utility.h"
 #include "framework/save/md5_encryptor.h"
 
+namespace Brindle::LevelManager {
+void PrintTo(const LevelManagerSaveData& record, std::ostream* os) {
+    *os << "\n" << XmlSerializationUtility::Serialize(record);
+}
+}  // namespace Brindle::LevelManager
+
 namespace Brindle::testing {
 
 LevelManager::Level* LevelTest::LevelTemplate(int id, const std::function<void(engine::GameObject&)>& fill) {

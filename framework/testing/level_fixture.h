@@ -3,6 +3,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,11 @@
 #include "framework/levels/level.h"
 #include "framework/levels/level_manager_base.h"
 #include "framework/levels/level_manager_save_data.h"
+
+namespace Brindle::LevelManager {
+// Records print as their stored XML, so a failed comparison shows the whole record.
+void PrintTo(const LevelManagerSaveData& record, std::ostream* os);
+}  // namespace Brindle::LevelManager
 
 namespace Brindle::testing {
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <unistd.h>
 
 #include "app/game_start.h"
 #include "engine/content/content_library.h"
@@ -26,20 +28,44 @@ TEST(ContentFiles, EveryFileUnderContentLoads) {
     engine::Engine e;
     engine::ContentLibrary::Current().SetRoot(root);
     std::vector<std::string> files;
-    for (const auto& entry : fs::recursive_directory_iterator(root))
-        if (entry.is_regular_file() && entry.path().extension() == ".json")
-            files.push_back(fs::relative(entry.path(), root).generic_string());
+    for (const auto& entry : fs::recursive_directory_iterator(root)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
+        const std::string file = fs::relative(entry.path(), root).generic_string();
+        // Project settings have readers of their own, checked below.
+        if (file.rfind("project/", 0) == 0) continue;
+        files.push_back(file);
+    }
     ASSERT_FALSE(files.empty());
     for (const std::string& file : files) {
         const auto error = engine::ContentLibrary::Current().Check(file);
         EXPECT_FALSE(error.has_value()) << error->ToString();
     }
+    std::string error;
+    EXPECT_TRUE(ApplyProjectSettings(root, error)) << error;
     // Every scene of the build opens for real too.
     ASSERT_GE(engine::SceneManager::sceneCountInBuild(), 3);
     for (int i = 0; i < engine::SceneManager::sceneCountInBuild(); ++i) {
         EXPECT_TRUE(engine::SceneManager::LoadScene(i)) << engine::SceneManager::lastError()->ToString();
         EXPECT_EQ(engine::SceneManager::GetActiveScene()->buildIndex(), i);
     }
+}
+
+TEST(ContentFiles, BrokenProjectSettingsStopTheGameSayingWhere) {
+    const fs::path root = fs::temp_directory_path() / ("oxydome-project-" + std::to_string(::getpid()));
+    fs::create_directories(root / "project");
+    {
+        std::ofstream(root / "project" / "physics.json") << R"({"layers": ["Default", 5]})";
+    }
+    engine::Engine e;
+    std::string error;
+    EXPECT_FALSE(ApplyProjectSettings(root.string(), error));
+    EXPECT_NE(error.find("project/physics.json at /layers/1"), std::string::npos) << error;
+    {
+        std::ofstream(root / "project" / "physics.json") << R"({"layers": [)";
+    }
+    EXPECT_FALSE(ApplyProjectSettings(root.string(), error));
+    EXPECT_NE(error.find("project/physics.json"), std::string::npos) << error;
+    fs::remove_all(root);
 }
 
 TEST(ContentFiles, TheGamePassesFromBootThroughLoadingToTheGameScene) {

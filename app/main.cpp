@@ -10,6 +10,7 @@
 #include "engine/content/type_listing.h"
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
+#include "engine/storage/preferences.h"
 
 namespace {
 
@@ -72,6 +73,13 @@ int main(int argc, char** argv) {
     {
         engine::Engine e;
         e.dataPath = app::ResolveDataDir(parsed.options.dataDir);
+        // Saves live here: a folder that cannot hold them stops the game at once, saying where.
+        try {
+            engine::Preferences::Open();
+        } catch (const engine::PreferencesError& error) {
+            std::fprintf(stderr, "oxydome: %s\n", error.what());
+            return 1;
+        }
         std::string error;
         if (!app::StartGame(error)) {
             std::fprintf(stderr, "oxydome: %s\n", error.c_str());

@@ -46,7 +46,8 @@ bool JsonReader::Fail(const std::string& what) {
 bool JsonReader::Fail(const std::string& what, const Json& got) {
     if (_error.empty()) {
         _errorPointer = pointer();
-        std::string shown = got.dump();
+        // Text read from save bytes need not be UTF-8; the message must not throw over it.
+        std::string shown = got.dump(-1, ' ', false, Json::error_handler_t::replace);
         if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
         _error = "expected " + what + ", got " + JsonKindName(got) + " " + shown;
     }

@@ -79,6 +79,8 @@ private:
 class JsonWriter {
 public:
     std::function<Json(const Object*)> writeRef;
+    // The first value that could not be written faithfully (save records must not lose data quietly).
+    std::string error;
 };
 
 // Scoped push of a key or index on the reader's pointer.
@@ -540,6 +542,8 @@ struct FieldJson<std::shared_ptr<R>> {
         if constexpr (std::is_polymorphic_v<R>) {
             entry = reg.Find(std::type_index(typeid(*v)));
             self = dynamic_cast<void*>(v.get());
+            if (!entry && typeid(*v) != typeid(R) && w.error.empty())
+                w.error = DemangledName(typeid(*v)) + " is not a registered record type";
         } else {
             entry = reg.Find(std::type_index(typeid(R)));
         }

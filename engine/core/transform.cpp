@@ -7,6 +7,12 @@
 
 namespace engine {
 
+namespace {
+uint64_t g_anyChange = 0;
+}  // namespace
+
+uint64_t Transform::anyChangeCount() { return g_anyChange; }
+
 void Transform::MarkWorldDirty() {
     _hasChanged = true;
     ++_worldVersion;
@@ -17,6 +23,7 @@ void Transform::MarkWorldDirty() {
 
 void Transform::MarkChanged() {
     // A clean node can have dirty children only transiently; force the walk from here.
+    ++g_anyChange;
     _hasChanged = true;
     ++_worldVersion;
     _worldDirty = true;

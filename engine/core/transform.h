@@ -85,6 +85,8 @@ public:
     void SetHasChanged(bool v) { _hasChanged = v; }
     // Grows whenever the world pose may have changed.
     uint64_t worldVersion() const { return _worldVersion; }
+    // Grows whenever any transform's pose changes: lets physics skip polling when nothing moved.
+    static uint64_t anyChangeCount();
 
 protected:
     // Called after the local pose of this transform changed (subclasses recompute layout).

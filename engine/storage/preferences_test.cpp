@@ -1,0 +1,216 @@
+#include "engine/storage/preferences.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <sstream>
+#include <thread>
+
+#include <fmt/format.h>
+
+#include "engine/testing/engine_fixture.h"
+
+namespace engine {
+namespace {
+
+using testing::EngineTest;
+
+std::string ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+using PreferencesTest = EngineTest;
+
+TEST_F(PreferencesTest, ValuesKeepTheirTypeAndMissingOrOtherTypesGiveTheDefault) {
+    Preferences::SetString("name", "Kepler");
+    Preferences::SetInt("level", 3);
+    EXPECT_TRUE(Preferences::HasKey("name"));
+    EXPECT_FALSE(Preferences::HasKey("Name"));  // keys are exact
+    EXPECT_EQ(Preferences::GetString("name"), "Kepler");
+    EXPECT_EQ(Preferences::GetInt("level"), 3);
+    EXPECT_EQ(Preferences::GetString("level", "none"), "none");
+    EXPECT_EQ(Preferences::GetInt("name", -1), -1);
+    EXPECT_EQ(Preferences::GetString("missing", "d"), "d");
+    EXPECT_EQ(Preferences::GetInt("missing", 9), 9);
+
+    Preferences::SetInt("name", 7);  // a new value replaces the old one and its type
+    EXPECT_EQ(Preferences::GetInt("name"), 7);
+    EXPECT_EQ(Preferences::GetString("name", "gone"), "gone");
+
+    Preferences::DeleteKey("name");
+    EXPECT_FALSE(Preferences::HasKey("name"));
+    EXPECT_TRUE(Preferences::HasKey("level"));
+    Preferences::DeleteAll();
+    EXPECT_FALSE(Preferences::HasKey("level"));
+    EXPECT_TRUE(std::filesystem::exists(dataDir() + "/preferences.db"));
+}
+
+TEST_F(PreferencesTest, KeysAndValuesAreDataNeverSql) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"'); DROP TABLE prefs; --", "x' OR '1'='1"},
+        {"", "empty key"},
+        {"quote\"key", std::string("nul\0inside", 10)},
+        {"Plan\xc3\xa8te", "\xe9\x8d\xb5"},
+        {"big", std::string(1 << 20, 'z')},
+        {"empty value", ""},
+    };
+    for (const auto& [k, v] : cases) Preferences::SetString(k, v);
+    Preferences::Flush();
+    for (const auto& [k, v] : cases) {
+        EXPECT_TRUE(Preferences::HasKey(k)) << k;
+        EXPECT_EQ(Preferences::GetString(k, "default"), v) << k;
+    }
+    Preferences::SetInt("a", 1);
+    EXPECT_EQ(Preferences::GetInt("a"), 1) << "the table is still there";
+}
+
+TEST_F(PreferencesTest, AFlushCommitsAndClosingKeepsWhatWasWritten) {
+    PreferenceStore writer(dataDir());
+    PreferenceStore reader(dataDir());  // another connection sees only what is committed
+    writer.SetString("a", "1");
+    EXPECT_EQ(writer.GetString("a"), "1") << "a write reads back at once";
+    EXPECT_FALSE(reader.HasKey("a")) << "not committed before the flush";
+    writer.Flush();
+    EXPECT_EQ(reader.GetString("a"), "1");
+    writer.Flush();  // nothing pending: no error
+
+    {
+        PreferenceStore closing(dataDir() + "/other");
+        closing.SetInt("b", 2);
+    }
+    PreferenceStore reopened(dataDir() + "/other");
+    EXPECT_EQ(reopened.GetInt("b"), 2);
+}
+
+TEST(PreferencesErrors, StoresThatCannotBeUsedNameTheirPathAndAreLeftAlone) {
+    const std::filesystem::path base =
+        std::filesystem::temp_directory_path() / fmt::format("oxydome-prefs-errors-{}", ::getpid());
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base / "notadb");
+    const std::string notDb = "these bytes are a save of another program, and they are precious to their owner";
+    std::ofstream(base / "notadb" / "preferences.db", std::ios::binary) << notDb;
+    std::ofstream(base / "plainfile") << "x";
+
+    struct Case {
+        std::string folder;
+        std::string errorPart;
+    };
+    const std::vector<Case> cases = {
+        {(base / "notadb").string(), (base / "notadb" / "preferences.db").string() + ": file is not a database"},
+        {(base / "plainfile").string(), "cannot create the data folder " + (base / "plainfile").string()},
+        {(base / "plainfile" / "below").string(), "cannot create the data folder " + (base / "plainfile").string()},
+        // Even root cannot make files here, so these hold whoever runs the tests.
+        {"/proc/self/oxydome", "cannot create the data folder /proc/self/oxydome"},
+        {"/proc/self", "cannot open /proc/self/preferences.db"},
+        {"", "no data folder"},
+    };
+    for (const Case& c : cases) {
+        try {
+            PreferenceStore store(c.folder);
+            ADD_FAILURE() << c.folder << " opened";
+        } catch (const PreferencesError& e) {
+            EXPECT_NE(std::string(e.what()).find(c.errorPart), std::string::npos) << c.folder << " -> " << e.what();
+        }
+    }
+    EXPECT_EQ(ReadFile((base / "notadb" / "preferences.db").string()), notDb) << "nothing is reset";
+    std::filesystem::remove_all(base);
+}
+
+TEST_F(PreferencesTest, TheEngineReportsABadDataFolderOnEveryUse) {
+    engine().dataPath = "/proc/self/oxydome";
+    EXPECT_THROW(Preferences::HasKey("a"), PreferencesError);
+    EXPECT_THROW(Preferences::SetString("a", "b"), PreferencesError);
+}
+
+// ---- a writer killed at random moments ----
+
+constexpr int kKeys = 12;
+
+// The value written under key `k` by iteration `i`: its own check, and sizes that cross pages.
+std::string ValueOf(int i, int k) {
+    const size_t size = static_cast<size_t>((i * 7919 + k * 104729) % 9000);
+    std::string payload(size, static_cast<char>('a' + (i + k) % 26));
+    return fmt::format("{}:{}:{}:{}", i, k, payload, size);
+}
+
+[[noreturn]] void WriteUntilKilled(const std::string& folder, int ackFd) {
+    try {
+        PreferenceStore store(folder);
+        for (int i = store.GetInt("iteration") + 1;; ++i) {
+            for (int k = 0; k < kKeys; ++k) {
+                if (k % 5 == i % 5) store.DeleteKey(fmt::format("k{}", k));  // deletes share the transaction
+                store.SetString(fmt::format("k{}", k), ValueOf(i, k));
+            }
+            store.SetInt("iteration", i);
+            store.Flush();
+            if (::write(ackFd, &i, sizeof i) != sizeof i) ::_exit(4);
+        }
+    } catch (...) {
+        ::_exit(3);
+    }
+}
+
+TEST(PreferencesKill, AWriterKilledAtAnyMomentLeavesEveryKeyAtAValueItWasGiven) {
+    const std::string folder =
+        (std::filesystem::temp_directory_path() / fmt::format("oxydome-prefs-kill-{}", ::getpid())).string();
+    std::filesystem::remove_all(folder);
+    const unsigned seed = std::random_device{}();
+    SCOPED_TRACE(fmt::format("seed {}", seed));
+    std::mt19937 rng(seed);
+    std::uniform_int_distribution<int> delayUs(0, 40000);
+
+    int flushed = 0;  // the last iteration whose flush the writer reported
+    for (int round = 0; round < 60 && !::testing::Test::HasFailure(); ++round) {
+        int fds[2];
+        ASSERT_EQ(::pipe(fds), 0);
+        const pid_t pid = ::fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            ::close(fds[0]);
+            WriteUntilKilled(folder, fds[1]);
+        }
+        ::close(fds[1]);
+        std::this_thread::sleep_for(std::chrono::microseconds(delayUs(rng)));
+        ::kill(pid, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << WEXITSTATUS(status);
+        for (int acked = 0; ::read(fds[0], &acked, sizeof acked) == sizeof acked;) {
+            ASSERT_EQ(acked, flushed + 1) << "round " << round;
+            flushed = acked;
+        }
+        ::close(fds[0]);
+
+        PreferenceStore store(folder);
+        const int stored = store.GetInt("iteration");
+        // Flushed iterations stay; at most one more may have been committed unreported.
+        ASSERT_GE(stored, flushed) << "round " << round << ": a flushed write was lost";
+        ASSERT_LE(stored, flushed + 1) << "round " << round;
+        for (int k = 0; k < kKeys; ++k) {
+            const std::string key = fmt::format("k{}", k);
+            if (stored == 0) {
+                EXPECT_FALSE(store.HasKey(key)) << "round " << round << ": " << key << " without its iteration";
+            } else {
+                // Every key is exactly the value its last committed iteration gave it: not torn, not mixed.
+                EXPECT_EQ(store.GetString(key, "<missing>"), ValueOf(stored, k)) << "round " << round << ", " << key;
+            }
+        }
+        flushed = stored;
+    }
+    EXPECT_GT(flushed, 0) << "the writer never got a flush done: the kills tested nothing";
+    std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace engine

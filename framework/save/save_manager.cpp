@@ -1,0 +1,160 @@
+#include "framework/save/save_manager.h"
+
+#include "engine/core/game_object.h"
+#include "engine/core/log.h"
+#include "engine/core/type_info.h"
+#include "engine/storage/preferences.h"
+#include "framework/save/md5_encryptor.h"
+#include "framework/save/o_serializer.h"
+
+ENGINE_REGISTER_COMPONENT(Brindle::SaveManager::SaveManager);
+
+namespace Brindle::SaveManager {
+
+namespace {
+
+engine::Ref<SaveManager>& InstanceRef() {
+    static engine::Ref<SaveManager> instance;
+    return instance;
+}
+
+}  // namespace
+
+SaveManager* SaveManager::Instance() { return InstanceRef().get(); }
+
+void SaveManager::Awake() {
+    if (SaveManager* active = Instance(); active && active != this) {
+        // Only this component goes; its object and the active store stay.
+        engine::Destroy(this);
+        return;
+    }
+    InstanceRef() = this;
+    if (dontDestroyOnLoad) engine::DontDestroyOnLoad(gameObject());
+    _canSave = true;
+    _encryptor = std::make_unique<Utilities::Md5Encryptor>(hashKeyForEncryption);
+    _serializer = std::make_unique<Utilities::OSerializer>();
+
+    _saveDataHolders.clear();
+    _saveDataHolderDictionary.clear();
+    for (SaveDataHolder* holder : GetComponents<SaveDataHolder>()) {
+        _saveDataHolders.emplace_back(holder);
+        const engine::RecordPtr record = holder->GetSaveData();
+        if (record.entry()) _saveDataHolderDictionary.try_emplace(record.entry()->name, holder);
+    }
+    if (loadSaveDataOnAwake) LoadAllDataHolders();
+}
+
+void SaveManager::OnDestroy() {
+    if (InstanceRef().get() == this) InstanceRef().reset();
+}
+
+void SaveManager::SaveData(const std::string& id, const engine::RecordPtr& saveData) {
+    if (!_canSave) return;
+    if (!saveData) {
+        engine::Log::Error("Nothing to save under \"{}\"", id);
+        return;
+    }
+    engine::Result<std::string> text = _serializer->Serialize(saveData);
+    if (!text) {
+        engine::Log::Error("Could not save \"{}\": {}", id, text.error());
+        return;
+    }
+    const std::string stored = useEncryption ? _encryptor->Encrypt(*text) : *text;
+    try {
+        engine::Preferences::SetString(id, stored);
+        engine::Preferences::Flush();
+    } catch (const engine::PreferencesError& e) {
+        // The record stays with its owner; its next write tries again.
+        engine::Log::Error("Could not save \"{}\": {}", id, e.what());
+    }
+}
+
+SaveManager::Loaded SaveManager::LoadRecord(const std::string& id, std::type_index type) {
+    Loaded out;
+    if (!_serializer) {
+        out.status = LoadStatus::Failed;
+        out.error = "the save store has not woken";
+        engine::Log::Error("Save record \"{}\" could not be loaded: {}", id, out.error);
+        return out;
+    }
+    std::string text;
+    try {
+        if (!engine::Preferences::HasKey(id)) return out;
+        text = engine::Preferences::GetString(id);
+    } catch (const engine::PreferencesError& e) {
+        out.status = LoadStatus::Failed;
+        out.error = e.what();
+        engine::Log::Error("Save record \"{}\" could not be loaded: {}", id, out.error);
+        return out;
+    }
+    std::string serialized = text;
+    if (useEncryption) {
+        engine::Result<std::string> plain = _encryptor->Decrypt(text);
+        if (!plain) return Fail(id, text, plain.error());
+        serialized = std::move(*plain);
+    }
+    engine::Result<engine::RecordPtr> record = _serializer->Deserialize(serialized, type);
+    if (!record) return Fail(id, text, record.error());
+    if (!*record) return Fail(id, text, "the stored record is empty");
+    if (!record->IsA(type)) return Fail(id, text, "the stored record is a " + record->typeName() + ", not a " + engine::RecordTypeName(type));
+    out.status = LoadStatus::Loaded;
+    out.record = std::move(*record);
+    return out;
+}
+
+SaveManager::Loaded SaveManager::Fail(const std::string& id, const std::string& storedText, const std::string& reason) {
+    Loaded out;
+    out.status = LoadStatus::Failed;
+    out.error = reason;
+    // Kept before anything can write the id again; an earlier damaged copy that differs is kept too.
+    try {
+        std::string kept = id + ".damaged";
+        for (int n = 1; engine::Preferences::HasKey(kept) && engine::Preferences::GetString(kept) != storedText; ++n)
+            kept = id + ".damaged." + std::to_string(n);
+        if (!engine::Preferences::HasKey(kept)) {
+            engine::Preferences::SetString(kept, storedText);
+            engine::Preferences::Flush();
+        }
+        engine::Log::Error("Save record \"{}\" could not be loaded: {}; its stored text is kept under \"{}\"", id,
+                           reason, kept);
+    } catch (const engine::PreferencesError& e) {
+        engine::Log::Error("Save record \"{}\" could not be loaded: {}; its stored text could not be kept aside: {}",
+                           id, reason, e.what());
+    }
+    return out;
+}
+
+void SaveManager::SaveAllDataHolders() {
+    if (!_canSave) return;
+    for (const engine::Ref<SaveDataHolder>& holder : _saveDataHolders) {
+        if (!holder) continue;
+        const engine::RecordPtr record = holder->GetSaveData();
+        if (!record.entry()) {
+            engine::Log::Error("Save data holder {} has no registered record to save", holder->name());
+            continue;
+        }
+        SaveData(record.entry()->name, record);
+    }
+}
+
+void SaveManager::LoadAllDataHolders() {
+    for (const engine::Ref<SaveDataHolder>& holder : _saveDataHolders) {
+        if (!holder) continue;
+        const engine::RecordPtr current = holder->GetSaveData();
+        if (!current.entry()) {
+            engine::Log::Error("Save data holder {} has no registered record to load", holder->name());
+            continue;
+        }
+        Loaded r = LoadRecord(current.entry()->name, current.entry()->type);
+        if (r.status == LoadStatus::Loaded) holder->RestoreSaveData(r.record);
+    }
+}
+
+SaveDataHolder* SaveManager::HolderFor(std::type_index type) {
+    const auto* entry = engine::RecordRegistry::Instance().Find(type);
+    if (!entry) return nullptr;
+    auto it = _saveDataHolderDictionary.find(entry->name);
+    return it == _saveDataHolderDictionary.end() ? nullptr : it->second.get();
+}
+
+}  // namespace Brindle::SaveManager

@@ -15,11 +15,14 @@ ENGINE_REGISTER_COMPONENT(ContentSizeFitter);
 
 namespace {
 
-// Layout roots waiting for the next pass, per engine.
+// Layout roots waiting for the next pass, per engine. The pass runs at the end of every frame, after
+// the canvases were fitted to the screen.
 class LayoutQueue : public EngineSystem {
 public:
     std::vector<Ref<RectTransform>> roots;
     bool rebuilding = false;
+    int order() const override { return 1001; }
+    void AfterLateUpdate() override { LayoutRebuilder::RebuildQueued(); }
 };
 
 LayoutQueue* Queue() {

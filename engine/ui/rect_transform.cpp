@@ -260,7 +260,8 @@ void RectTransform::ForceUpdateRectTransforms() {
 
 GameObject* CreateUIObject(std::string name, Transform* parent, bool active) {
     GameObject* go = GameObject::Create(std::move(name), parent, false);
-    go->AddComponent<RectTransform>();
+    // A new interface object sits at its anchors, whatever its parent's pivot.
+    go->AddComponent<RectTransform>()->SetAnchoredPosition(Vector2::zero());
     if (active) go->SetActive(true);
     return go;
 }

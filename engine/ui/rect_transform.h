@@ -108,7 +108,8 @@ private:
     bool _writing = false;
 };
 
-// Makes an interface object: a game object whose transform is a RectTransform.
+// Makes an interface object: a game object whose transform is a RectTransform, at its anchors
+// (anchored position zero) in the middle of its parent.
 GameObject* CreateUIObject(std::string name, Transform* parent = nullptr, bool active = true);
 // The object's RectTransform, replacing a plain transform (pose and hierarchy kept) when needed.
 // Pointers to the old transform go stale.

@@ -14,7 +14,12 @@ void Selectable::OnEnable() {
     if (Graphic* g = _targetGraphic.get()) g->_tintSource = this;
 }
 
+void Selectable::OnPointerDown(PointerEventData&) { _pressed = true; }
+
+void Selectable::OnPointerUp(PointerEventData&) { _pressed = false; }
+
 void Selectable::OnDisable() {
+    _pressed = false;
     if (Graphic* g = _targetGraphic.get(); g && g->_tintSource.get() == this) g->_tintSource = nullptr;
 }
 

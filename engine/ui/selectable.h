@@ -4,6 +4,7 @@
 #include "engine/core/component.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/settings.h"
+#include "engine/ui/event_system.h"
 #include "engine/ui/graphic.h"
 
 namespace engine {
@@ -25,8 +26,9 @@ struct ColorBlock {
 
 // A widget the player works with (buttons, sliders). It reacts only while it is interactable and
 // every canvas group above it is too; when not, it still takes the pointer (what lies behind it gets
-// nothing) but does nothing, and its target graphic shows the disabled tint.
-class Selectable : public Component {
+// nothing) but does nothing, and its target graphic shows the disabled tint. It takes the press
+// itself, so a press handler further up (a drag area) never steals its click.
+class Selectable : public Component, public IPointerDownHandler, public IPointerUpHandler {
 public:
     bool interactable() const { return _interactable; }
     void SetInteractable(bool v) { _interactable = v; }
@@ -47,11 +49,17 @@ public:
     // The tint its target graphic gets now.
     Color CurrentTint() const;
 
+    // Held down by the pointer right now.
+    bool isPressed() const { return _pressed; }
+    void OnPointerDown(PointerEventData& e) override;
+    void OnPointerUp(PointerEventData& e) override;
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
 
 private:
+    bool _pressed = false;
     bool _interactable = true;
     Ref<Graphic> _targetGraphic;
 };

@@ -101,6 +101,7 @@ void Slider::UpdateFromPointer(const PointerEventData& e) {
 }
 
 void Slider::OnPointerDown(PointerEventData& e) {
+    Selectable::OnPointerDown(e);
     if (!isActiveAndEnabled() || !IsInteractable()) return;
     UpdateFromPointer(e);
 }

@@ -11,7 +11,7 @@ enum class SliderDirection { LeftToRight = 0, RightToLeft = 1, BottomToTop = 2, 
 // A value between a minimum and a maximum that the player sets by pressing or dragging along the
 // slider. The fill rectangle stretches from the start to the value and the handle sits at the value
 // (both inside their parents, the slider's fill and handle areas).
-class Slider : public Selectable, public IPointerDownHandler, public IDragHandler, public IInitializePotentialDragHandler {
+class Slider : public Selectable, public IDragHandler, public IInitializePotentialDragHandler {
 public:
     Ref<RectTransform> fillRect;
     Ref<RectTransform> handleRect;

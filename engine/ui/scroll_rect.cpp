@@ -122,6 +122,7 @@ void ScrollRect::SetNormalized(float value, int axis) {
     Canvas::ForceUpdateCanvases();
     const Box c = ContentBounds();
     const Box v = ViewBounds();
+    if (!_hasPrev) RememberState();
     const float hidden = c.size()[axis] - v.size()[axis];
     const float contentMin = v.min[axis] - value * hidden;
     Vector2 p = ct->anchoredPosition();
@@ -176,6 +177,7 @@ void ScrollRect::LateUpdate() {
     RectTransform* c = content.get();
     if (!c) return;
     Canvas::ForceUpdateCanvases();
+    if (!_hasPrev) RememberState();
     const float dt = Time::unscaledDeltaTime();
     const Vector2 offset = CalculateOffset(Vector2::zero());
     if (!_dragging && (offset != Vector2::zero() || _velocity != Vector2::zero()) && dt > 0.0f) {
@@ -204,21 +206,26 @@ void ScrollRect::LateUpdate() {
     NotifyIfMoved();
 }
 
+void ScrollRect::RememberState() {
+    const RectTransform* c = content.get();
+    if (!c) return;
+    _prevPosition = c->anchoredPosition();
+    _prevView = ViewBounds();
+    _prevContent = ContentBounds();
+    _hasPrev = true;
+}
+
 void ScrollRect::NotifyIfMoved() {
     const RectTransform* c = content.get();
     if (!c) return;
     const Box view = ViewBounds();
     const Box box = ContentBounds();
     const Vector2 pos = c->anchoredPosition();
-    const bool moved = !_hasPrev || !Same(pos, _prevPosition) || !Same(view.min, _prevView.min) ||
-                       !Same(view.max, _prevView.max) || !Same(box.min, _prevContent.min) ||
-                       !Same(box.max, _prevContent.max);
-    const bool first = !_hasPrev;
-    _prevPosition = pos;
-    _prevView = view;
-    _prevContent = box;
-    _hasPrev = true;
-    if (moved && !first) onValueChanged.Raise(normalizedPosition());
+    const bool moved = _hasPrev && (!Same(pos, _prevPosition) || !Same(view.min, _prevView.min) ||
+                                    !Same(view.max, _prevView.max) || !Same(box.min, _prevContent.min) ||
+                                    !Same(box.max, _prevContent.max));
+    RememberState();
+    if (moved) onValueChanged.Raise(normalizedPosition());
 }
 
 }  // namespace engine

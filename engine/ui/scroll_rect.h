@@ -75,6 +75,7 @@ private:
     Vector2 CalculateOffset(Vector2 delta) const;
     void SetContentAnchoredPosition(Vector2 p);
     void SetNormalized(float value, int axis);
+    void RememberState();
     void NotifyIfMoved();
 
     bool _dragging = false;

@@ -6,6 +6,7 @@
 #include "engine/core/type_info.h"
 #include "engine/platform/screen.h"
 #include "engine/ui/event_system.h"
+#include "engine/ui/ui_roles.h"
 #include "engine/ui/ui_system.h"
 
 namespace engine {
@@ -36,12 +37,12 @@ void Canvas::SetRenderMode(RenderMode m) {
     FitToScreen();
 }
 
-RectTransform* Canvas::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Canvas::rectTransform() const { return AsRectTransform(transform()); }
 
 bool Canvas::isRootCanvas() const {
     for (const Transform* t = transform()->parent(); t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (dynamic_cast<const Canvas*>(c.get()) && c->isActiveAndEnabled()) return false;
+            if (HasUiRole(*c, kRoleCanvas) && c->isActiveAndEnabled()) return false;
     return true;
 }
 
@@ -49,7 +50,7 @@ Canvas* Canvas::rootCanvas() const {
     const Canvas* root = this;
     for (const Transform* t = transform()->parent(); t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (auto* cv = dynamic_cast<const Canvas*>(c.get()); cv && c->isActiveAndEnabled()) root = cv;
+            if (HasUiRole(*c, kRoleCanvas) && c->isActiveAndEnabled()) root = static_cast<const Canvas*>(c.get());
     return const_cast<Canvas*>(root);
 }
 

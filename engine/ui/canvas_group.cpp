@@ -4,6 +4,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
+#include "engine/ui/ui_roles.h"
 
 namespace engine {
 
@@ -19,8 +20,8 @@ void ForEachGroup(const GameObject& go, F&& f) {
     for (const Transform* t = go.transform(); t; t = t->parent()) {
         bool stop = false;
         for (const auto& c : t->gameObject()->components()) {
-            const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!g || !g->isActiveAndEnabled()) continue;
+            if (!HasUiRole(*c, kRoleCanvasGroup) || !c->isActiveAndEnabled()) continue;
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
             if (!f(*g)) return;
             if (g->ignoreParentGroups()) stop = true;
         }

@@ -12,10 +12,21 @@ namespace engine {
 
 namespace {
 
-const GraphicRaycaster* RaycasterOf(const Canvas* root) {
-    const auto* r = root->gameObject()->GetComponent<GraphicRaycaster>();
-    return r && r->isActiveAndEnabled() ? r : nullptr;
-}
+// The raycaster of each root canvas met, looked up once per raycast.
+class Raycasters {
+public:
+    const GraphicRaycaster* Of(const Canvas* root) {
+        for (const auto& [c, r] : _seen)
+            if (c == root) return r;
+        const auto* r = root->gameObject()->GetComponent<GraphicRaycaster>();
+        if (r && !r->isActiveAndEnabled()) r = nullptr;
+        _seen.emplace_back(root, r);
+        return r;
+    }
+
+private:
+    std::vector<std::pair<const Canvas*, const GraphicRaycaster*>> _seen;
+};
 
 // Inside every rect mask above it, along the same ray.
 bool InsideMasks(const UISystem::Element& e, Vector2 screen, const Camera* cam) {
@@ -35,11 +46,12 @@ void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) {
     UISystem& ui = Engine::Current().System<UISystem>();
     ui.Prepare();
 
+    Raycasters casters;
     std::vector<UISystem::Element> elements;
     ui.CollectElements(RenderMode::ScreenSpaceOverlay, elements);
     for (size_t i = elements.size(); i-- > 0;) {
         const UISystem::Element& e = elements[i];
-        if (!e.graphic->raycastTarget() || !e.blocksRaycasts || !RaycasterOf(e.root)) continue;
+        if (!e.graphic->raycastTarget() || !e.blocksRaycasts || !casters.Of(e.root)) continue;
         const RectTransform* rt = e.graphic->rectTransform();
         if (!rt) continue;
         const Ray ray = RectTransformUtility::OverlayRay(screen, rt->position().z);
@@ -64,7 +76,7 @@ void EventSystem::RaycastAll(Vector2 screen, std::vector<RaycastResult>& out) {
     for (size_t i = 0; i < elements.size(); ++i) {
         const UISystem::Element& e = elements[i];
         if (!e.graphic->raycastTarget() || !e.blocksRaycasts) continue;
-        const GraphicRaycaster* caster = RaycasterOf(e.root);
+        const GraphicRaycaster* caster = casters.Of(e.root);
         if (!caster) continue;
         Camera* cam = e.root->eventCamera();
         const RectTransform* rt = e.graphic->rectTransform();

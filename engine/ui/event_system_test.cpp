@@ -141,6 +141,31 @@ TEST_F(EventRoutingTest, AButtonDestroyedByItsOwnClickOrBeforeTheRelease) {
     EXPECT_EQ(clicks, "A");
 }
 
+TEST_F(EventRoutingTest, RowsMadeFromATemplateClickOnTheirOwn) {
+    Canvas* canvas = UiBuilder::MakeOverlayCanvas();
+    Button* row = UiBuilder::MakeButton(canvas->transform(), "Row", {0, 0}, {400, 100});
+    row->gameObject()->SetActive(false);  // the template stays hidden
+    std::vector<Button*> rows;
+    for (int i = 0; i < 3; ++i) {
+        GameObject* copy = Instantiate(row->gameObject(), canvas->transform(), false);
+        auto* rt = static_cast<RectTransform*>(copy->transform());
+        rt->SetAnchoredPosition({0, 200.0f * static_cast<float>(i)});
+        copy->SetActive(true);
+        Button* b = copy->GetComponent<Button>();
+        Listen(b, std::to_string(i));
+        rows.push_back(b);
+    }
+    // Each copy drives its own image, not the template's.
+    EXPECT_EQ(rows[1]->targetGraphic()->gameObject(), rows[1]->gameObject());
+    rows[1]->SetInteractable(false);
+    EXPECT_EQ(rows[1]->targetGraphic()->tint(), rows[1]->colors.disabledColor);
+    EXPECT_EQ(rows[2]->targetGraphic()->tint(), Color::white());
+    pointer.Click({540, 960 + 400});
+    pointer.Click({540, 960 + 200});
+    pointer.Click({540, 960});
+    EXPECT_EQ(clicks, "20");
+}
+
 // Records the order in which pointer handlers run.
 class Probe : public Component,
               public IPointerDownHandler,

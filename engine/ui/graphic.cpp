@@ -3,17 +3,18 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/ui_roles.h"
 
 namespace engine {
 
 void Graphic::Awake() { RequireRectTransform(gameObject()); }
 
-RectTransform* Graphic::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* Graphic::rectTransform() const { return AsRectTransform(transform()); }
 
 Canvas* Graphic::canvas() const {
     for (const Transform* t = transform(); t; t = t->parent())
         for (const auto& c : t->gameObject()->components())
-            if (auto* cv = dynamic_cast<Canvas*>(c.get()); cv && cv->isActiveAndEnabled()) return cv;
+            if (HasUiRole(*c, kRoleCanvas) && c->isActiveAndEnabled()) return static_cast<Canvas*>(c.get());
     return nullptr;
 }
 

@@ -5,6 +5,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/core/type_info.h"
+#include "engine/ui/ui_roles.h"
 
 namespace engine {
 
@@ -31,11 +32,9 @@ LayoutQueue* Queue() {
 }
 
 bool HasEnabled(const GameObject& go, bool groupsOnly) {
-    for (const auto& c : go.components()) {
-        if (!c->isActiveAndEnabled()) continue;
-        if (dynamic_cast<const LayoutGroup*>(c.get())) return true;
-        if (!groupsOnly && dynamic_cast<const ContentSizeFitter*>(c.get())) return true;
-    }
+    const uint32_t wanted = groupsOnly ? kRoleLayoutGroup : (kRoleLayoutGroup | kRoleSizeFitter);
+    for (const auto& c : go.components())
+        if (HasUiRole(*c, wanted) && c->isActiveAndEnabled()) return true;
     return false;
 }
 
@@ -43,21 +42,22 @@ void CalculateInput(RectTransform* rt, int axis) {
     if (!rt->gameObject()->activeInHierarchy()) return;
     const std::vector<Transform*> kids = rt->children();
     for (Transform* c : kids)
-        if (auto* rc = dynamic_cast<RectTransform*>(c)) CalculateInput(rc, axis);
+        if (RectTransform* rc = AsRectTransform(c)) CalculateInput(rc, axis);
     for (const auto& c : rt->gameObject()->components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->isActiveAndEnabled()) g->CalculateLayoutInput(axis);
+        if (HasUiRole(*c, kRoleLayoutGroup) && c->isActiveAndEnabled())
+            static_cast<LayoutGroup*>(c.get())->CalculateLayoutInput(axis);
 }
 
 void SetLayout(RectTransform* rt, int axis) {
     if (!rt->gameObject()->activeInHierarchy()) return;
     // An object sizes itself before it arranges its children.
     for (const auto& c : rt->gameObject()->components())
-        if (auto* f = dynamic_cast<ContentSizeFitter*>(c.get()); f && f->isActiveAndEnabled()) f->SetLayout(axis);
+        if (HasUiRole(*c, kRoleSizeFitter) && c->isActiveAndEnabled()) static_cast<ContentSizeFitter*>(c.get())->SetLayout(axis);
     for (const auto& c : rt->gameObject()->components())
-        if (auto* g = dynamic_cast<LayoutGroup*>(c.get()); g && g->isActiveAndEnabled()) g->SetLayout(axis);
+        if (HasUiRole(*c, kRoleLayoutGroup) && c->isActiveAndEnabled()) static_cast<LayoutGroup*>(c.get())->SetLayout(axis);
     const std::vector<Transform*> kids = rt->children();
     for (Transform* c : kids)
-        if (auto* rc = dynamic_cast<RectTransform*>(c)) SetLayout(rc, axis);
+        if (RectTransform* rc = AsRectTransform(c)) SetLayout(rc, axis);
 }
 
 void Rebuild(RectTransform* root, LayoutQueue& q) {
@@ -120,7 +120,7 @@ float LayoutUtility::GetLayoutProperty(const RectTransform& rect, LayoutProperty
     float result = fallback;
     int best = INT_MIN;
     for (const auto& c : rect.gameObject()->components()) {
-        const auto* e = dynamic_cast<const ILayoutElement*>(c.get());
+        const ILayoutElement* e = AsLayoutElement(*c);
         if (!e || !c->isActiveAndEnabled()) continue;
         const float v = e->GetLayoutProperty(property, axis);
         if (!(v >= 0.0f)) continue;
@@ -149,7 +149,7 @@ float LayoutUtility::GetFlexibleSize(const RectTransform& rect, int axis) {
 
 bool LayoutUtility::IgnoresLayout(const RectTransform& rect) {
     for (const auto& c : rect.gameObject()->components())
-        if (auto* e = dynamic_cast<const LayoutElement*>(c.get()); e && e->isActiveAndEnabled() && e->ignoreLayout)
+        if (HasUiRole(*c, kRoleLayoutIgnorer) && c->isActiveAndEnabled() && static_cast<const LayoutElement*>(c.get())->ignoreLayout)
             return true;
     return false;
 }
@@ -175,7 +175,7 @@ void LayoutElement::SetDirty() {
 
 void LayoutGroup::Awake() { RequireRectTransform(gameObject()); }
 
-RectTransform* LayoutGroup::rectTransform() const { return dynamic_cast<RectTransform*>(transform()); }
+RectTransform* LayoutGroup::rectTransform() const { return AsRectTransform(transform()); }
 
 void LayoutGroup::SetDirty() {
     if (RectTransform* rt = rectTransform()) LayoutRebuilder::MarkLayoutForRebuild(rt);
@@ -196,7 +196,7 @@ std::vector<RectTransform*> LayoutGroup::RectChildren() const {
     const RectTransform* rt = rectTransform();
     if (!rt) return out;
     for (Transform* c : rt->children()) {
-        auto* rc = dynamic_cast<RectTransform*>(c);
+        RectTransform* rc = AsRectTransform(c);
         if (!rc || !rc->gameObject()->activeInHierarchy() || LayoutUtility::IgnoresLayout(*rc)) continue;
         out.push_back(rc);
     }

@@ -3,6 +3,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
 #include "engine/ui/layout.h"
+#include "engine/ui/ui_roles.h"
 
 namespace engine {
 
@@ -11,12 +12,21 @@ ENGINE_REGISTER_COMPONENT(RectTransform);
 namespace {
 
 bool SameBits(Vector3 a, Vector3 b) { return a.x == b.x && a.y == b.y && a.z == b.z; }
+bool SameBits(Vector2 a, Vector2 b) { return a.x == b.x && a.y == b.y; }
 
 int IdOf(const Transform* t) { return t ? t->GetInstanceID() : 0; }
 
 }  // namespace
 
-RectTransform* RectTransform::parentRect() const { return dynamic_cast<RectTransform*>(parent()); }
+RectTransform* AsRectTransform(Transform* t) {
+    return t && HasUiRole(*t, kRoleRectTransform) ? static_cast<RectTransform*>(t) : nullptr;
+}
+
+const RectTransform* AsRectTransform(const Transform* t) {
+    return t && HasUiRole(*t, kRoleRectTransform) ? static_cast<const RectTransform*>(t) : nullptr;
+}
+
+RectTransform* RectTransform::parentRect() const { return AsRectTransform(parent()); }
 
 bool RectTransform::ParentRectangle(Rect& out) const {
     if (const RectTransform* p = parentRect()) {
@@ -168,18 +178,21 @@ void RectTransform::OnDisable() {
 
 void RectTransform::SetAnchorMin(Vector2 v) {
     EnsureInit();
+    if (SameBits(v, _anchorMin)) return;
     _anchorMin = v;
     Apply();
 }
 
 void RectTransform::SetAnchorMax(Vector2 v) {
     EnsureInit();
+    if (SameBits(v, _anchorMax)) return;
     _anchorMax = v;
     Apply();
 }
 
 void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
     EnsureInit();
+    if (SameBits(min, _anchorMin) && SameBits(max, _anchorMax)) return;
     _anchorMin = min;
     _anchorMax = max;
     Apply();
@@ -187,12 +200,14 @@ void RectTransform::SetAnchors(Vector2 min, Vector2 max) {
 
 void RectTransform::SetPivot(Vector2 v) {
     EnsureInit();
+    if (SameBits(v, _pivot)) return;
     _pivot = v;
     Apply();
 }
 
 void RectTransform::SetAnchoredPosition(Vector2 v) {
     EnsureInit();
+    if (SameBits(v, anchoredPosition())) return;
     _anchoredPosition = v;
     if (parentRect()) {
         Apply();
@@ -203,6 +218,7 @@ void RectTransform::SetAnchoredPosition(Vector2 v) {
 
 void RectTransform::SetSizeDelta(Vector2 v) {
     EnsureInit();
+    if (SameBits(v, _sizeDelta)) return;
     _sizeDelta = v;
     Apply();
 }

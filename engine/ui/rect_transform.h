@@ -60,7 +60,8 @@ public:
 
     // The parent as a layout rectangle, or null.
     RectTransform* parentRect() const;
-    // Re-applies the settings after they were written without the setters (a content loader).
+    // Setting a value it already has does nothing. Re-applies the settings after they were written
+    // without the setters (a content loader).
     void ForceUpdateRectTransforms();
 
     static void Describe(Settings<RectTransform>& s) {
@@ -107,6 +108,10 @@ private:
     bool _initialized = false;
     bool _writing = false;
 };
+
+// The transform as a RectTransform, or null (cheaper than a cast on hot paths).
+RectTransform* AsRectTransform(Transform* t);
+const RectTransform* AsRectTransform(const Transform* t);
 
 // Makes an interface object: a game object whose transform is a RectTransform, at its anchors
 // (anchored position zero) in the middle of its parent.

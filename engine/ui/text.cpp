@@ -46,9 +46,11 @@ void Text::SetFont(std::string path) {
 }
 
 std::shared_ptr<Font> Text::fontFace() const {
-    if (!_font.empty())
-        if (std::shared_ptr<Font> f = Font::Load(_font)) return f;
-    return Font::Default();
+    if (_face && _facePath == _font) return _face;
+    std::shared_ptr<Font> f = _font.empty() ? nullptr : Font::Load(_font);
+    _face = f ? f : Font::Default();
+    _facePath = _font;
+    return _face;
 }
 
 TextSettings Text::MakeSettings() const {
@@ -61,12 +63,28 @@ TextSettings Text::MakeSettings() const {
     return s;
 }
 
-float Text::preferredWidth() const { return TextGenerator::PreferredWidth(*fontFace(), _text, MakeSettings()); }
+float Text::preferredWidth() const {
+    const std::shared_ptr<Font> f = fontFace();
+    const TextSettings s = MakeSettings();
+    CacheKey key{_text, f.get(), s.fontSize, 0.0f, TextAnchor::UpperLeft, false, false, Rect()};
+    if (_preferredWidth < 0.0f || !(key == _widthKey)) {
+        _preferredWidth = TextGenerator::PreferredWidth(*f, _text, s);
+        _widthKey = std::move(key);
+    }
+    return _preferredWidth;
+}
 
 float Text::preferredHeight() const {
+    const std::shared_ptr<Font> f = fontFace();
+    const TextSettings s = MakeSettings();
     const RectTransform* rt = rectTransform();
     const float width = rt ? rt->rect().width : 0.0f;
-    return TextGenerator::PreferredHeight(*fontFace(), _text, width, MakeSettings());
+    CacheKey key{_text, f.get(), s.fontSize, s.lineSpacing, TextAnchor::UpperLeft, s.wrap, false, Rect(0, 0, width, 0)};
+    if (_preferredHeight < 0.0f || !(key == _heightKey)) {
+        _preferredHeight = TextGenerator::PreferredHeight(*f, _text, width, s);
+        _heightKey = std::move(key);
+    }
+    return _preferredHeight;
 }
 
 const TextLayout& Text::layout() const {

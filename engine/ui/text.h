@@ -74,9 +74,16 @@ private:
         Rect rect;
         bool operator==(const CacheKey&) const = default;
     };
+    mutable std::shared_ptr<Font> _face;  // for _facePath
+    mutable std::string _facePath;
     mutable CacheKey _key;
     mutable bool _cached = false;
     mutable TextLayout _layout;
+    // Layout asks for the same sizes many times per pass.
+    mutable CacheKey _widthKey;
+    mutable float _preferredWidth = -1.0f;
+    mutable CacheKey _heightKey;
+    mutable float _preferredHeight = -1.0f;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/canvas_group.h"
+#include "engine/ui/ui_roles.h"
 
 namespace engine {
 
@@ -24,32 +25,42 @@ void Walk(Transform* t, WalkState st, size_t batch, std::vector<Batch>& batches,
     GameObject* go = t->gameObject();
     if (!go->activeInHierarchy()) return;
     const auto& comps = go->components();
-    for (const auto& c : comps) {
-        auto* canvas = dynamic_cast<Canvas*>(c.get());
-        if (!canvas) continue;
-        if (!canvas->enabled()) return;  // a switched-off canvas hides its branch
-        if (canvas != root && canvas->overrideSorting()) {
-            batches.push_back({canvas->sortingOrder(), batches.size(), {}});
-            batch = batches.size() - 1;
+    uint32_t present = 0;
+    for (const auto& c : comps) present |= UiRolesOf(*c);
+    if (present & kRoleCanvas) {
+        for (const auto& c : comps) {
+            if (!HasUiRole(*c, kRoleCanvas)) continue;
+            auto* canvas = static_cast<Canvas*>(c.get());
+            if (!canvas->enabled()) return;  // a switched-off canvas hides its branch
+            if (canvas != root && canvas->overrideSorting()) {
+                batches.push_back({canvas->sortingOrder(), batches.size(), {}});
+                batch = batches.size() - 1;
+            }
         }
     }
-    for (const auto& c : comps) {
-        const auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-        if (!g || !g->isActiveAndEnabled()) continue;
-        if (g->ignoreParentGroups()) {
-            st.alpha = g->alpha();
-            st.blocks = g->blocksRaycasts();
-        } else {
-            st.alpha *= g->alpha();
-            st.blocks = st.blocks && g->blocksRaycasts();
+    if (present & kRoleCanvasGroup) {
+        for (const auto& c : comps) {
+            if (!HasUiRole(*c, kRoleCanvasGroup) || !c->isActiveAndEnabled()) continue;
+            const auto* g = static_cast<const CanvasGroup*>(c.get());
+            if (g->ignoreParentGroups()) {
+                st.alpha = g->alpha();
+                st.blocks = g->blocksRaycasts();
+            } else {
+                st.alpha *= g->alpha();
+                st.blocks = st.blocks && g->blocksRaycasts();
+            }
         }
     }
-    for (const auto& c : comps)
-        if (auto* m = dynamic_cast<RectMask*>(c.get()); m && m->isActiveAndEnabled()) st.masks.push_back(m);
-    for (const auto& c : comps) {
-        auto* g = dynamic_cast<Graphic*>(c.get());
-        if (!g || !g->isActiveAndEnabled()) continue;
-        batches[batch].items.push_back({g, root, batches[batch].order, st.blocks, st.alpha, st.masks});
+    if (present & kRoleRectMask) {
+        for (const auto& c : comps)
+            if (HasUiRole(*c, kRoleRectMask) && c->isActiveAndEnabled()) st.masks.push_back(static_cast<RectMask*>(c.get()));
+    }
+    if (present & kRoleGraphic) {
+        for (const auto& c : comps) {
+            if (!HasUiRole(*c, kRoleGraphic) || !c->isActiveAndEnabled()) continue;
+            batches[batch].items.push_back(
+                {static_cast<Graphic*>(c.get()), root, batches[batch].order, st.blocks, st.alpha, st.masks});
+        }
     }
     const std::vector<Transform*> kids = t->children();
     for (Transform* child : kids) Walk(child, st, batch, batches, root);

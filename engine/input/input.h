@@ -68,6 +68,7 @@ public:
 // frame too, so the press frame sees the position where the press happened.
 class InputSystem : public EngineSystem {
 public:
+    // Pixels with x to the right and y up (a window whose rows run downwards flips y first).
     void MovePointer(Vector2 position);
     // Presses at the current position; buttons are 0 (left), 1 (right), 2 (middle).
     void PressButton(int button);

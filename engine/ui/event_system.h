@@ -102,9 +102,10 @@ public:
     static GameObject* ExecuteHierarchy(GameObject* start, F&& f);
 };
 
-// Routes the pointer to the interface each frame, after the components' updates: pointer down, up,
-// click and drag go to the topmost raycast target under the pointer (overlay canvases in sort order,
-// then world-space canvases through their cameras, nearest first).
+// Routes the pointer (button 0, which is also touch 0) to the interface each frame, after the
+// components' updates: pointer down, up, click and drag go to the topmost raycast target under the
+// pointer (overlay canvases in sort order, then world-space canvases through their cameras, nearest
+// first). Layouts run first, so what is hit is what will be drawn.
 class EventSystem : public EngineSystem {
 public:
     int order() const override { return -100; }

@@ -4,6 +4,8 @@
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/renderer.h"
 
 namespace Brindle::Extensions {
 
@@ -36,6 +38,11 @@ engine::Vector3 ColliderExtensions::GetClosestPoint(const engine::Collider& coll
     for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(from, delta / length, length))
         if (hit.collider == &collider) return hit.point;
     return p;
+}
+
+bool RendererExtensions::IsVisibleFrom(const engine::Renderer& renderer, const engine::Camera& camera) {
+    return engine::GeometryUtility::TestPlanesAABB(engine::GeometryUtility::CalculateFrustumPlanes(camera),
+                                                   renderer.bounds());
 }
 
 }  // namespace Brindle::Extensions

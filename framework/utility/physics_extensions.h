@@ -4,8 +4,10 @@
 #include "engine/core/vector.h"
 
 namespace engine {
-class Rigidbody;
+class Camera;
 class Collider;
+class Renderer;
+class Rigidbody;
 }  // namespace engine
 
 namespace Brindle::Extensions {
@@ -23,6 +25,11 @@ struct ColliderExtensions {
     // Where a line from `from` towards the collider's transform first meets that collider; the
     // transform's position when it meets it nowhere.
     static engine::Vector3 GetClosestPoint(const engine::Collider& collider, engine::Vector3 from);
+};
+
+struct RendererExtensions {
+    // The renderer's world box lies at least partly inside the camera's view.
+    static bool IsVisibleFrom(const engine::Renderer& renderer, const engine::Camera& camera);
 };
 
 }  // namespace Brindle::Extensions

@@ -4,6 +4,8 @@
 
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/testing/engine_fixture.h"
 
 namespace {
@@ -46,6 +48,24 @@ TEST_F(PhysicsHelpers, ResettingForcesStopsTheBody) {
     rb->SetPosition({1, 1, 1});
     RigidbodyExtensions::UpdateTransform(*rb);
     EXPECT_EQ(go->transform()->position(), Vector3(1, 1, 1));
+}
+
+TEST_F(PhysicsHelpers, VisibilityFromACamera) {
+    GameObject* eye = GameObject::Create("eye");
+    auto* camera = eye->AddComponent<engine::Camera>();
+    GameObject* box = GameObject::Create("box");
+    auto* mesh = box->AddComponent<engine::MeshRenderer>();
+    struct Case {
+        Vector3 position;
+        bool visible;
+    };
+    // The camera looks along +Z from the origin.
+    for (const Case c : {Case{{0, 0, 10}, true}, Case{{0, 0, -10}, false}, Case{{200, 0, 10}, false},
+                         Case{{0, 0, 2000}, false}}) {
+        box->transform()->SetPosition(c.position);
+        EXPECT_EQ(RendererExtensions::IsVisibleFrom(*mesh, *camera), c.visible)
+            << c.position.x << "," << c.position.y << "," << c.position.z;
+    }
 }
 
 }  // namespace

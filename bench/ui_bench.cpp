@@ -13,6 +13,7 @@
 #include "engine/ui/image.h"
 #include "engine/ui/layout.h"
 #include "engine/ui/text.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -121,26 +122,10 @@ BENCHMARK(BM_LayoutRebuild);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter {
-        double plainHits = 0, raycast = 0, plainStack = 0, layout = 0;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (const Run& r : runs) {
-                const std::string n = r.benchmark_name();
-                const double t = r.GetAdjustedRealTime();
-                if (n.find("PlainRectangleHits") != std::string::npos) plainHits = t;
-                if (n.find("RaycastAll") != std::string::npos) raycast = t;
-                if (n.find("PlainStacking") != std::string::npos) plainStack = t;
-                if (n.find("LayoutRebuild") != std::string::npos) layout = t;
-            }
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.plainHits > 0)
-        std::printf("raycast over %d buttons / plain rectangle loop: %.1f\n", kButtons, reporter.raycast / reporter.plainHits);
-    if (reporter.plainStack > 0)
-        std::printf("layout of %d rows / plain stacking loop: %.1f\n", kRows, reporter.layout / reporter.plainStack);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+        r.PrintRatio("raycast over " + std::to_string(kButtons) + " buttons / plain rectangle loop", "BM_RaycastAll",
+                     "BM_PlainRectangleHits", 1);
+        r.PrintRatio("layout of " + std::to_string(kRows) + " rows / plain stacking loop", "BM_LayoutRebuild",
+                     "BM_PlainStacking", 1);
+    });
 }

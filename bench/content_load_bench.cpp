@@ -11,6 +11,7 @@
 #include "engine/content/load_scene_on_start.h"
 #include "engine/content/scene_manager.h"
 #include "engine/core/engine.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -69,19 +70,7 @@ BENCHMARK(BM_SceneFromJson)->Unit(benchmark::kMillisecond);
 
 // Prints the ratio of loading from JSON to making in code after the usual table.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter {
-        double code = 0, json = 0;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (const Run& r : runs) {
-                if (r.benchmark_name().find("InCode") != std::string::npos) code = r.GetAdjustedRealTime();
-                if (r.benchmark_name().find("FromJson") != std::string::npos) json = r.GetAdjustedRealTime();
-            }
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.code > 0) std::printf("scene from JSON / the same scene made in code: %.2f\n", reporter.json / reporter.code);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+        r.PrintRatio("scene from JSON / the same scene made in code", "BM_SceneFromJson", "BM_SceneMadeInCode");
+    });
 }

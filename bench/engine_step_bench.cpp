@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -49,19 +50,7 @@ BENCHMARK(BM_EngineStep);
 
 // Prints the ratio of the engine's step to the plain loop after the usual table.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter {
-        double plain = 0, step = 0;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (const Run& r : runs) {
-                if (r.benchmark_name().find("Plain") != std::string::npos) plain = r.GetAdjustedRealTime();
-                if (r.benchmark_name().find("EngineStep") != std::string::npos) step = r.GetAdjustedRealTime();
-            }
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.plain > 0) std::printf("engine step / plain virtual loop: %.2f (goal: at most 2)\n", reporter.step / reporter.plain);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+        r.PrintRatio("engine step / plain virtual loop (goal: at most 2)", "BM_EngineStep", "BM_PlainVirtualLoop");
+    });
 }

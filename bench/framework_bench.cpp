@@ -12,6 +12,7 @@
 #include "engine/core/engine.h"
 #include "framework/events/event_manager.h"
 #include "framework/pool/pool_manager.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -114,22 +115,9 @@ BENCHMARK(BM_PoolSpawnAndDespawnTree);
 
 // Prints each framework operation against its plain baseline after the usual table.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter {
-        std::map<std::string, double> times;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            ConsoleReporter::ReportRuns(runs);
-        }
-        void Ratio(const char* what, const std::string& ours, const std::string& plain) {
-            if (times.count(ours) && times.count(plain) && times[plain] > 0)
-                std::printf("%s: %.2f\n", what, times[ours] / times[plain]);
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.Ratio("event raise to 10 listeners / std::function vector", "BM_EventExecute", "BM_FunctionVectorCalls");
-    reporter.Ratio("pooled spawn + despawn / instantiate + destroy", "BM_PoolSpawnAndDespawnTree",
-                   "BM_InstantiateAndDestroyTree");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+        r.PrintRatio("event raise to 10 listeners / std::function vector", "BM_EventExecute", "BM_FunctionVectorCalls");
+        r.PrintRatio("pooled spawn + despawn / instantiate + destroy", "BM_PoolSpawnAndDespawnTree",
+                     "BM_InstantiateAndDestroyTree");
+    });
 }

@@ -16,6 +16,7 @@
 #include "engine/navigation/nav_mesh_static_obstacle.h"
 #include "engine/navigation/nav_mesh_surface.h"
 #include "engine/navigation/navigation_system.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -145,30 +146,11 @@ BENCHMARK(BM_NavigationFrame100Agents)->Unit(benchmark::kMicrosecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter {
-        double build = 0, plain = 0, crowd = 0;  // nanoseconds
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (const Run& r : runs) {
-                // With repetitions, the median stands for the runs.
-                if (r.run_type == Run::RT_Aggregate && r.aggregate_name != "median") continue;
-                const double ns = r.GetAdjustedRealTime() * benchmark::GetTimeUnitMultiplier(benchmark::kNanosecond) /
-                                  benchmark::GetTimeUnitMultiplier(r.time_unit);
-                const std::string name = r.benchmark_name();
-                if (name.find("Build") != std::string::npos) build = ns;
-                if (name.find("Plain") != std::string::npos) plain = ns;
-                if (name.find("Navigation") != std::string::npos) crowd = ns;
-            }
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.build > 0)
-        std::printf("nav mesh build of a 120 m planet with %d obstacles: %.1f ms, %.2f of the 50 ms budget\n",
-                    kObstacles, reporter.build / 1e6, reporter.build / 50e6);
-    if (reporter.plain > 0 && reporter.crowd > 0)
-        std::printf("navigation frame of %d agents / plain straight moves: %.1f\n", kAgents,
-                    reporter.crowd / reporter.plain);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+        if (const double build = r.Nanoseconds("BM_BuildPlanetNavMesh"); build > 0)
+            std::printf("nav mesh build of a 120 m planet with %d obstacles: %.1f ms, %.2f of the 50 ms budget\n",
+                        kObstacles, build / 1e6, build / 50e6);
+        r.PrintRatio("navigation frame of " + std::to_string(kAgents) + " agents / plain straight moves",
+                     "BM_NavigationFrame100Agents", "BM_PlainMoveStraight", 1);
+    });
 }

@@ -21,6 +21,7 @@
 
 #include "engine/core/engine.h"
 #include "engine/physics/physics.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -274,28 +275,9 @@ BENCHMARK(BM_StepWithQueries);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter {
-        // The fastest repetition of each benchmark: the least disturbed by the rest of the machine.
-        std::map<std::string, double> t;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (const Run& r : runs) {
-                if (r.run_type != Run::RT_Iteration) continue;
-                const std::string name = r.run_name.function_name;
-                const double v = r.GetAdjustedRealTime();
-                if (!t.count(name) || v < t[name]) t[name] = v;
-            }
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b, const char* what) {
-        if (reporter.t.count(a) && reporter.t.count(b) && reporter.t[b] > 0)
-            std::printf("%s: %.2f\n", what, reporter.t[a] / reporter.t[b]);
-    };
-    ratio("BM_FixedStep", "BM_RawBulletStep", "fixed step / bare Bullet step");
-    ratio("BM_Queries", "BM_BruteForceQueries", "queries / brute-force loops of the same tests");
-    ratio("BM_StepWithQueries", "BM_FixedStep", "step with 200 queries / step alone");
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+        r.PrintRatio("fixed step / bare Bullet step", "BM_FixedStep", "BM_RawBulletStep");
+        r.PrintRatio("queries / brute-force loops of the same tests", "BM_Queries", "BM_BruteForceQueries");
+        r.PrintRatio("step with 200 queries / step alone", "BM_StepWithQueries", "BM_FixedStep");
+    });
 }

@@ -16,6 +16,7 @@
 #include "engine/core/engine.h"
 #include "engine/render/fog_of_war.h"
 #include "engine/render/particle_system.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -104,23 +105,9 @@ BENCHMARK(BM_ParticleSimulationStep);
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter {
-        std::map<std::string, double> times;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    auto ratio = [&](const char* a, const char* b) {
-        const double x = reporter.times[a], y = reporter.times[b];
-        return y > 0 ? x / y : 0.0;
-    };
-    std::printf("fog clear circles / plain every-cell test: %.3f\n",
-                ratio("BM_FogClearCircles", "BM_PlainFogEveryCell"));
-    std::printf("particle simulation step / plain particle loop: %.2f\n",
-                ratio("BM_ParticleSimulationStep", "BM_PlainParticleLoop"));
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+        r.PrintRatio("fog clear circles / plain every-cell test", "BM_FogClearCircles", "BM_PlainFogEveryCell", 3);
+        r.PrintRatio("particle simulation step / plain particle loop", "BM_ParticleSimulationStep",
+                     "BM_PlainParticleLoop");
+    });
 }

@@ -18,6 +18,7 @@
 #include "framework/save/md5_encryptor.h"
 #include "framework/save/o_serializer.h"
 #include "framework/save/save_manager.h"
+#include "bench/ratio_reporter.h"
 
 namespace benchrec {
 
@@ -143,17 +144,7 @@ BENCHMARK(BM_LoadSaveData)->Unit(benchmark::kMicrosecond);
 
 // Prints SaveData against the bare write-and-commit after the usual table.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter {
-        std::map<std::string, double> times;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    const double bare = reporter.times["BM_BareSqliteWriteCommit"];
-    if (bare > 0) std::printf("SaveData / bare SQLite write-and-commit: %.2f\n", reporter.times["BM_SaveData"] / bare);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+        r.PrintRatio("SaveData / bare SQLite write-and-commit", "BM_SaveData", "BM_BareSqliteWriteCommit");
+    });
 }

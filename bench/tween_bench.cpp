@@ -11,6 +11,7 @@
 #include "engine/tween/ease.h"
 #include "engine/tween/tween.h"
 #include "engine/tween/tween_manager.h"
+#include "bench/ratio_reporter.h"
 
 namespace {
 
@@ -102,32 +103,8 @@ BENCHMARK(BM_TransformTweens);
 
 // Prints each tween run against its plain loop after the usual table.
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    struct Collect : benchmark::ConsoleReporter {
-        double plainFloat = 0, floatTweens = 0, plainTransform = 0, transformTweens = 0;
-        void ReportRuns(const std::vector<Run>& runs) override {
-            for (const Run& r : runs) {
-                // A plain run, or the median of repeated ones.
-                std::string name = r.benchmark_name();
-                if (r.run_type == Run::RT_Aggregate) {
-                    if (r.aggregate_name != "median") continue;
-                    name = r.run_name.function_name;
-                }
-                const double t = r.GetAdjustedRealTime();
-                if (name == "BM_PlainFloatLerps") plainFloat = t;
-                if (name == "BM_FloatTweens") floatTweens = t;
-                if (name == "BM_PlainTransformLerps") plainTransform = t;
-                if (name == "BM_TransformTweens") transformTweens = t;
-            }
-            ConsoleReporter::ReportRuns(runs);
-        }
-    } reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    if (reporter.plainFloat > 0)
-        std::printf("5,000 float tweens / plain eased lerps: %.1f\n", reporter.floatTweens / reporter.plainFloat);
-    if (reporter.plainTransform > 0)
-        std::printf("5,000 transform tweens / plain transform lerps: %.1f\n",
-                    reporter.transformTweens / reporter.plainTransform);
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+        r.PrintRatio("5,000 float tweens / plain eased lerps", "BM_FloatTweens", "BM_PlainFloatLerps", 1);
+        r.PrintRatio("5,000 transform tweens / plain transform lerps", "BM_TransformTweens", "BM_PlainTransformLerps", 1);
+    });
 }

@@ -92,6 +92,28 @@ bool ContentLibrary::Enter(const std::string& path, const char* what, std::strin
 
 void ContentLibrary::Leave() { _loading.pop_back(); }
 
+bool ContentLibrary::ReadFileOfKind(const std::string& norm, const std::string& asked, ContentKind kind,
+                                    const char* what, const char* shape, Json& doc, std::string& fault,
+                                    std::optional<ContentError>& fileFault) {
+    if (!IsFile(root(), norm)) {
+        fault = std::string(what) + ", got " + Quoted(asked) + " (there is no such file)";
+        return false;
+    }
+    if (auto e = ReadContentJson(root(), norm, doc)) {
+        fileFault = std::move(*e);
+        return false;
+    }
+    const ContentKind found = KindOf(doc);
+    if (found == kind) return true;
+    // A file of another kind is the naming file's fault; a file of no kind is its own.
+    if (found != ContentKind::Unknown) {
+        fault = std::string(what) + ", got " + Quoted(asked) + " (" + KindName(found) + ")";
+    } else {
+        fileFault = ContentError{norm, "", shape, {}};
+    }
+    return false;
+}
+
 GameObject* ContentLibrary::TemplateFor(const std::string& path, std::string& fault,
                                         std::optional<ContentError>& fileFault) {
     const std::optional<std::string> norm = NormalizeContentPath(path);
@@ -103,24 +125,10 @@ GameObject* ContentLibrary::TemplateFor(const std::string& path, std::string& fa
         if (GameObject* go = it->second.get()) return go;
         _templates.erase(it);
     }
-    if (!IsFile(root(), *norm)) {
-        fault = "a template file, got " + Quoted(path) + " (there is no such file)";
-        return nullptr;
-    }
     Json doc;
-    if (auto e = ReadContentJson(root(), *norm, doc)) {
-        fileFault = std::move(*e);
+    if (!ReadFileOfKind(*norm, path, ContentKind::Template, "a template file",
+                        "expected a template: an object {\"root\": {...}}", doc, fault, fileFault))
         return nullptr;
-    }
-    const ContentKind kind = KindOf(doc);
-    if (kind != ContentKind::Template) {
-        if (kind != ContentKind::Unknown) {
-            fault = "a template file, got " + Quoted(path) + " (" + KindName(kind) + ")";
-        } else {
-            fileFault = ContentError{*norm, "", "expected a template: an object {\"root\": {...}}", {}};
-        }
-        return nullptr;
-    }
     for (auto it = doc.begin(); it != doc.end(); ++it) {
         if (it.key() != "root") {
             fileFault = ContentError{*norm, "/" + it.key(),
@@ -156,24 +164,10 @@ std::shared_ptr<void> ContentLibrary::AssetFor(std::type_index type, const std::
     }
     auto it = _assets.find(*norm);
     if (it == _assets.end()) {
-        if (!IsFile(root(), *norm)) {
-            fault = "a data asset file, got " + Quoted(path) + " (there is no such file)";
-            return nullptr;
-        }
         Json doc;
-        if (auto e = ReadContentJson(root(), *norm, doc)) {
-            fileFault = std::move(*e);
+        if (!ReadFileOfKind(*norm, path, ContentKind::Asset, "a data asset file",
+                            "expected a data asset: an object with \"$type\" naming its type", doc, fault, fileFault))
             return nullptr;
-        }
-        const ContentKind kind = KindOf(doc);
-        if (kind != ContentKind::Asset) {
-            if (kind != ContentKind::Unknown) {
-                fault = "a data asset file, got " + Quoted(path) + " (" + KindName(kind) + ")";
-            } else {
-                fileFault = ContentError{*norm, "", "expected a data asset: an object with \"$type\" naming its type", {}};
-            }
-            return nullptr;
-        }
         const Json& typeJson = doc["$type"];
         const RecordRegistry::Entry* entry =
             typeJson.is_string() ? RecordRegistry::Instance().Find(typeJson.get<std::string>()) : nullptr;

@@ -19,6 +19,8 @@ namespace content_detail {
 class FileBuilder;
 }
 
+enum class ContentKind;
+
 // The game's content for one engine: the content folder, the data assets and templates loaded so
 // far. A data asset is loaded once and shared by everyone who names it. A template is built once
 // and kept inactive in the holding scene (out of every scene, found by no search); Instantiate
@@ -57,6 +59,9 @@ public:
     Transform* templateHolder();
 
 private:
+    // Reads a file that must be of `kind`; `what` and `shape` word the faults.
+    bool ReadFileOfKind(const std::string& norm, const std::string& asked, ContentKind kind, const char* what,
+                        const char* shape, Json& doc, std::string& fault, std::optional<ContentError>& fileFault);
     struct LoadedAsset {
         std::string typeName;
         std::shared_ptr<void> object;  // the record as its registered type

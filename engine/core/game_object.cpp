@@ -104,7 +104,7 @@ void GameObject::ReplaceTransform(std::unique_ptr<Transform> t) {
         _components.insert(_components.begin(), std::move(t));
     }
     _transform = fresh;
-    fresh->MarkWorldDirty();
+    fresh->MarkChanged();  // lets a replacing transform (a RectTransform) take over the pose
 }
 
 Component* GameObject::AddComponent(const TypeInfo& type) {

@@ -46,6 +46,58 @@ Rigidbody* Collider::attachedRigidbody() const { return _proxy && _proxy->body ?
 
 Bounds Collider::bounds() const { return ComputeWorldShape().bounds(); }
 
+void Collider::AddToNavMeshBuild(NavMeshBuildInput& input) const {
+    if (navMeshRole == NavMeshRole::None || _isTrigger) return;
+    if (GetComponentInParent<Rigidbody>(true)) return;  // things that move are not part of the mesh
+    const WorldShape shape = ComputeWorldShape();
+    if (navMeshRole == NavMeshRole::Walkable) {
+        if (shape.kind != WorldShape::Kind::Box) {
+            Log::Warning("Only box colliders can be walkable ground; '{}' is left out of the nav mesh.", name());
+            return;
+        }
+        // The face that points most upwards is the floor.
+        const Vector3 axes[3] = {shape.rotation * Vector3::right(), shape.rotation * Vector3::up(),
+                                 shape.rotation * Vector3::forward()};
+        int up = 0;
+        for (int i = 1; i < 3; ++i)
+            if (std::fabs(axes[i].y) > std::fabs(axes[up].y)) up = i;
+        const Vector3 n = axes[up] * (axes[up].y < 0.0f ? -1.0f : 1.0f);
+        const Vector3 u = axes[(up + 1) % 3] * shape.halfExtents[(up + 1) % 3];
+        const Vector3 v = axes[(up + 2) % 3] * shape.halfExtents[(up + 2) % 3];
+        const Vector3 c = shape.center + n * shape.halfExtents[up];
+        const Vector3 p0 = c - u - v, p1 = c + u - v, p2 = c + u + v, p3 = c - u + v;
+        // Wound so the face looks up, whichever way the box is turned (as the nav mesh grounds do).
+        if (Vector3::Cross(p1 - p0, p2 - p0).y >= 0.0f) {
+            input.AddTriangle(p0, p1, p2);
+            input.AddTriangle(p0, p2, p3);
+        } else {
+            input.AddTriangle(p0, p2, p1);
+            input.AddTriangle(p0, p3, p2);
+        }
+        return;
+    }
+    switch (shape.kind) {
+        case WorldShape::Kind::Box: {
+            const Vector3 fwd = shape.rotation * Vector3::forward();
+            const float yaw = std::atan2(fwd.x, fwd.z) * Mathf::Rad2Deg;
+            input.AddObstacleBox(shape.center, shape.halfExtents, yaw);
+            break;
+        }
+        case WorldShape::Kind::Sphere:
+            input.AddObstacleCylinder(shape.center - Vector3(0, shape.radius, 0), shape.radius, 2.0f * shape.radius);
+            break;
+        case WorldShape::Kind::Capsule: {
+            const float bottom = std::min(shape.a.y, shape.b.y) - shape.radius;
+            const float top = std::max(shape.a.y, shape.b.y) + shape.radius;
+            // Lying capsules are cut as the upright cylinder around their box.
+            const Bounds b = shape.bounds();
+            const float r = std::max(b.extents.x, b.extents.z);
+            input.AddObstacleCylinder({b.center.x, bottom, b.center.z}, r, top - bottom);
+            break;
+        }
+    }
+}
+
 Vector3 Collider::ClosestPoint(Vector3 position) const { return ComputeWorldShape().ClosestPoint(position); }
 
 std::optional<RaycastHit> Collider::Raycast(const Ray& ray, float maxDistance) const {

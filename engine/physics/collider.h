@@ -4,8 +4,21 @@
 
 #include "engine/core/component.h"
 #include "engine/core/geometry.h"
+#include "engine/core/enum_names.h"
 #include "engine/core/settings.h"
+#include "engine/navigation/nav_mesh_build.h"
 #include "engine/physics/shape_geometry.h"
+
+namespace engine {
+
+// What a static collider is to the nav mesh of the surface above it: nothing, ground to walk on (a
+// box's top face), or a solid the mesh is cut around.
+enum class NavMeshRole { None = 0, Walkable = 1, Obstacle = 2 };
+
+}  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::NavMeshRole, {engine::NavMeshRole::None, "None"},
+                  {engine::NavMeshRole::Walkable, "Walkable"}, {engine::NavMeshRole::Obstacle, "Obstacle"});
 
 namespace engine {
 
@@ -23,7 +36,7 @@ struct ColliderProxy;
 //
 // Settings are read through setters at run time so the world can rebuild the shape at once;
 // moving or scaling the object's transform moves or rescales the shape.
-class Collider : public Component {
+class Collider : public Component, public INavMeshSource {
 public:
     bool isTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool trigger);
@@ -45,9 +58,14 @@ public:
     // The shape as placed by the current transform.
     virtual WorldShape ComputeWorldShape() const = 0;
 
+    // Only static solid colliders (no Rigidbody above them, not triggers) feed a nav mesh.
+    NavMeshRole navMeshRole = NavMeshRole::None;
+    void AddToNavMeshBuild(NavMeshBuildInput& input) const override;
+
     static void Describe(Settings<Collider>& s) {
         s.Field("center", &Collider::_center);
         s.Field("isTrigger", &Collider::_isTrigger);
+        s.Field("navMeshRole", &Collider::navMeshRole);
     }
 
     void OnEnable() override;

@@ -6,6 +6,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/random.h"
+#include "engine/render/mesh_renderer.h"
 
 namespace {
 
@@ -110,6 +111,7 @@ std::string Utility::GetAssemblyDirectory() {
 
 engine::GameObject* Utility::CreateDebugSphere(engine::Vector3 position) {
     engine::GameObject* go = engine::GameObject::Create("Sphere");
+    go->AddComponent<engine::MeshRenderer>()->mesh = engine::PrimitiveMesh::Sphere;
     go->transform()->SetLocalScale({0.1f, 0.1f, 0.1f});
     go->transform()->SetPosition(position);
     return go;

@@ -4,6 +4,7 @@
 
 #include <clocale>
 
+#include "engine/render/mesh_renderer.h"
 #include "engine/testing/comma_locale.h"
 #include "engine/testing/engine_fixture.h"
 #include "engine/testing/scripted_random.h"
@@ -120,6 +121,16 @@ TEST_F(UtilityDraws, DirectionsTurnAboutTheVerticalAxis) {
     go->transform()->SetRotation(engine::Quaternion::Euler(30, 90, 0));
     EXPECT_EQ(Utility::GetDirectionFromAngle2(-90, *go->transform()), Vector3(0, 0, 1));
     EXPECT_FALSE(Utility::GetAssemblyDirectory().empty());
+}
+
+TEST_F(UtilityDraws, DebugSphereMarksThePoint) {
+    engine::GameObject* sphere = Utility::CreateDebugSphere({1, 2, 3});
+    ASSERT_NE(sphere, nullptr);
+    EXPECT_EQ(sphere->transform()->position(), Vector3(1, 2, 3));
+    EXPECT_EQ(sphere->transform()->localScale(), Vector3(0.1f, 0.1f, 0.1f));
+    auto* mesh = sphere->GetComponent<engine::MeshRenderer>();
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->mesh, engine::PrimitiveMesh::Sphere);
 }
 
 }  // namespace

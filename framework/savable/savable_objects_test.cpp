@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/content/scene_manager.h"
 #include "engine/core/field_json.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/storage/preferences.h"
+#include "engine/testing/content_fixture.h"
 #include "framework/levels/level_manager_base.h"
 #include "framework/savable/savable_object.h"
 #include "framework/savable/savable_objects_controller.h"
@@ -253,6 +255,34 @@ TEST_F(SavableTest, WithoutHandingOverOnLoadObjectsHearTheirRecordOnceWhenTheyAs
     EXPECT_EQ(heard, 1);
 }
 
+TEST_F(SavableTest, AnInactiveObjectTakesTheStoredRecordAndHearsItWhenItRuns) {
+    SavableObject* hidden = Object(*Template().root, "Hidden", "h-guid", "Main", 1);
+    hidden->gameObject()->SetActive(false);
+    Template().main->prePlacedSavableObjects.push_back(hidden);
+    auto stored = std::make_shared<GroupRecord>();
+    auto h = std::make_shared<ObjectSaveData>();
+    h->guid = "h-guid";
+    h->savableObjectsControllerId = "Main";
+    h->SetGenericValue("count", 8);
+    stored->prePlacedObjectsSaveData = {h};
+    Store()->SaveData(kMain, stored);
+
+    LevelManagerBase* m = OpenPlanet();
+    Step(3);
+    GameObject* live = nullptr;
+    for (engine::Transform* child : m->CurrentLevel()->transform()->children())
+        if (child->gameObject()->name() == "Hidden") live = child->gameObject();
+    ASSERT_NE(live, nullptr);
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u) << "an object that cannot wait is not an error";
+    EXPECT_EQ(live->GetComponent<SavableObject>()->GetObjectSaveData()->GetValueByKey<int>("count"), 8);
+    for (const Keeper::Heard& heard : Keeper::Journal()) EXPECT_NE(heard.object, "Hidden");
+
+    live->SetActive(true);
+    Step(3);
+    ASSERT_EQ(Heard().back(), "Hidden");
+    EXPECT_EQ(Keeper::Journal().back().count, 8);
+}
+
 TEST_F(SavableTest, WriteModes) {
     struct Case {
         const char* name;
@@ -486,6 +516,45 @@ TEST_F(SavableTest, CreatedObjectsAreSavedInTheirOwnList) {
 
     SavableObjectsControllersHolder::Instance()->RemoveSavableObject(savable);
     EXPECT_TRUE(StoredGroup(kMain)->createdObjectsSaveData.empty());
+}
+
+}  // namespace
+
+namespace {
+
+class SavableContent : public engine::testing::ContentTest {};
+
+TEST_F(SavableContent, GuidsAndGroupsComeFromThePlanetTemplate) {
+    WriteContent("build.json", R"({"scenes": ["scenes/game.json"]})");
+    WriteContent("templates/planet_3.json", R"({"root": {"name": "Planet 3", "components": [
+        {"type": "Brindle::LevelManager::Level", "settings": {"levelID": 3}},
+        {"type": "SavableObjectsController", "settings": {
+          "savableObjectsControllerId": "Main", "prePlacedSavableObjects": ["pad"], "saveOnEveryChange": true}},
+        {"type": "SavableObjectsControllersHolder"}],
+      "children": [{"name": "Pad", "components": [{"type": "SavableObject", "id": "pad", "settings": {
+        "objectSaveData": {"guid": "0b1e2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d", "savableObjectsControllerId": "Main",
+                           "numOfFramesWaitingBeforeLoad": 2}}}]}]}})");
+    WriteContent("scenes/game.json", R"({"objects": [
+        {"name": "Save", "components": [{"type": "Brindle::SaveManager::SaveManager"}]},
+        {"name": "Levels", "components": [{"type": "Brindle::LevelManager::LevelManagerBase", "settings": {
+          "levelOrder": [{"LevelID": 3}], "levelPrefabs": [{"template": "templates/planet_3.json"}],
+          "startWithStartLevel": true, "startLevelID": 3}}]}]})");
+    ASSERT_TRUE(engine::SceneManager::LoadScene(0)) << engine::SceneManager::lastError()->ToString();
+    Brindle::LevelManager::LevelManagerBase::Instance()->CheckLevelChangesAndChangeLevel(true);
+
+    GameObject* pad = GameObject::Find("Planet 3(Clone)/Pad");
+    ASSERT_NE(pad, nullptr);
+    SavableObject* savable = pad->GetComponent<SavableObject>();
+    EXPECT_EQ(savable->GetGuid(), "0b1e2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d");
+    EXPECT_EQ(savable->GetObjectSaveData()->numOfFramesWaitingBeforeLoad, 2);
+    savable->GetObjectSaveData()->SetGenericValue("isUnlocked", true);
+    SavableObjectsControllersHolder::Instance()->ChangeSaveData(savable);
+
+    const auto stored = SaveManager::Instance()->LoadSaveData<GroupRecord>("3_Main");
+    ASSERT_TRUE(stored);
+    ASSERT_EQ(stored->prePlacedObjectsSaveData.size(), 1u);
+    EXPECT_EQ(stored->prePlacedObjectsSaveData[0]->guid, "0b1e2c3d-4e5f-4a6b-8c7d-9e0f1a2b3c4d");
+    EXPECT_EQ(stored->prePlacedObjectsSaveData[0]->GetValueByKey<bool>("isUnlocked"), true);
 }
 
 }  // namespace

@@ -284,7 +284,11 @@ void SceneRenderer::Render(const engine::Camera& camera, int width, int height) 
         }
         Transparent t{Transparent::Kind::Sprite, r->sortingOrder, depthOf(r->transform()->position()), r, {}};
         if (auto* s = dynamic_cast<engine::SpriteRenderer*>(r)) {
-            if (!engine::GeometryUtility::TestPlanesAABB(planes, BentBounds(s->bounds(), _bend))) continue;
+            // A sprite of the whole image has a size only its texture knows: never culled.
+            const engine::Vector2 size = s->size();
+            if (size.x > 0.0f && size.y > 0.0f &&
+                !engine::GeometryUtility::TestPlanesAABB(planes, BentBounds(s->bounds(), _bend)))
+                continue;
         } else if (dynamic_cast<engine::ParticleSystem*>(r)) {
             t.kind = Transparent::Kind::Particles;
         } else if (dynamic_cast<engine::LineRenderer*>(r)) {

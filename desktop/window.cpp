@@ -17,12 +17,33 @@ bool DisplayAvailable() {
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
     // Without a display only the off-screen driver can give a context (llvmpipe through EGL). A
     // driver named in SDL_VIDEODRIVER still wins.
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    const bool chosen = named && *named;
     if (!DisplayAvailable()) SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    std::unique_ptr<Window> w = TryOpen(settings, error);
+    if (w || settings.visible || chosen || !DisplayAvailable()) return w;
+    // A display that will not do (a stale DISPLAY): what is drawn off screen needs none.
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, "offscreen");
+    std::string offscreen;
+    w = TryOpen(settings, offscreen);
+    if (!w) error += "; off screen: " + offscreen;
+    return w;
+}
+
+std::unique_ptr<Window> Window::TryOpen(const WindowSettings& settings, std::string& error) {
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error = std::string("SDL cannot start its video: ") + SDL_GetError();
         return nullptr;
     }
     std::unique_ptr<Window> w(new Window());
+    // SDL falls back to drivers that show nothing when the display cannot be reached; a window the
+    // player should see must not open there unless asked for by name.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    const char* named = std::getenv("SDL_VIDEODRIVER");
+    if (settings.visible && (driver == "offscreen" || driver == "dummy") && !(named && *named)) {
+        error = "the display cannot be reached (SDL found only its " + driver + " driver)";
+        return nullptr;
+    }
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
@@ -53,6 +74,10 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
     if (!w->_overlay) engine::Log::Warning("No developer overlay: {}.", overlayError);
     w->ApplySwapInterval();
     w->SyncScreen();
+    const WindowMetrics m = w->metrics();
+    engine::Log::Info("Window {} x {} pixels ({}): OpenGL {} on {}", m.pixelWidth, m.pixelHeight,
+                      SDL_GetCurrentVideoDriver(), reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+                      reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return w;
 }
 
@@ -75,6 +100,7 @@ WindowMetrics Window::metrics() const {
 void Window::SyncScreen() {
     if (!engine::Engine::TryCurrent()) return;
     const WindowMetrics m = metrics();
+    if (m.pixelWidth < 1 || m.pixelHeight < 1) return;  // minimised: the screen keeps its size
     if (m.pixelWidth != engine::Screen::width() || m.pixelHeight != engine::Screen::height())
         engine::Screen::SetResolution(m.pixelWidth, m.pixelHeight);
 }
@@ -105,6 +131,7 @@ bool Window::PumpEvents() {
 void Window::Present(float frameSeconds) {
     ApplySwapInterval();
     const WindowMetrics m = metrics();
+    if (m.pixelWidth < 1 || m.pixelHeight < 1) return;
     _renderer->Render(0, m.pixelWidth, m.pixelHeight);
     if (_overlay) {
         _overlay->CountFrame(frameSeconds);

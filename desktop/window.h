@@ -54,6 +54,7 @@ public:
 
 private:
     Window() = default;
+    static std::unique_ptr<Window> TryOpen(const WindowSettings& settings, std::string& error);
     void SyncScreen();
     void ApplySwapInterval();
 

@@ -29,33 +29,44 @@ engine::Json NameOf(const engine::Object* o) {
 
 std::unique_ptr<DevOverlay> DevOverlay::Create(SDL_Window* window, SDL_GLContext context, std::string& error) {
     IMGUI_CHECKVERSION();
-    ImGui::CreateContext();
+    ImGuiContext* imgui = ImGui::CreateContext();
+    ImGui::SetCurrentContext(imgui);
     ImGuiIO& io = ImGui::GetIO();
     io.IniFilename = nullptr;  // nothing written next to the game
     ImGui::StyleColorsDark();
     if (!ImGui_ImplSDL2_InitForOpenGL(window, context)) {
-        ImGui::DestroyContext();
+        ImGui::DestroyContext(imgui);
         error = "the developer overlay cannot use the window";
         return nullptr;
     }
     if (!ImGui_ImplOpenGL3_Init("#version 330 core")) {
         ImGui_ImplSDL2_Shutdown();
-        ImGui::DestroyContext();
+        ImGui::DestroyContext(imgui);
         error = "the developer overlay cannot use the OpenGL context";
         return nullptr;
     }
-    return std::unique_ptr<DevOverlay>(new DevOverlay());
+    std::unique_ptr<DevOverlay> o(new DevOverlay());
+    o->_imgui = imgui;
+    return o;
 }
 
 DevOverlay::~DevOverlay() {
+    ImGui::SetCurrentContext(_imgui);
     ImGui_ImplOpenGL3_Shutdown();
     ImGui_ImplSDL2_Shutdown();
-    ImGui::DestroyContext();
+    ImGui::DestroyContext(_imgui);
 }
 
-void DevOverlay::ProcessEvent(const SDL_Event& event) { ImGui_ImplSDL2_ProcessEvent(&event); }
+void DevOverlay::ProcessEvent(const SDL_Event& event) {
+    ImGui::SetCurrentContext(_imgui);
+    ImGui_ImplSDL2_ProcessEvent(&event);
+}
 
-bool DevOverlay::wantsMouse() const { return _visible && ImGui::GetIO().WantCaptureMouse; }
+bool DevOverlay::wantsMouse() const {
+    if (!_visible) return false;
+    ImGui::SetCurrentContext(_imgui);
+    return ImGui::GetIO().WantCaptureMouse;
+}
 
 void DevOverlay::CountFrame(float seconds) { _frames[_frameCount++ % _frames.size()] = seconds; }
 
@@ -119,6 +130,7 @@ void DevOverlay::DrawInspector() {
 
 void DevOverlay::Draw(engine::Engine& engine) {
     if (!_visible) return;
+    ImGui::SetCurrentContext(_imgui);
     ImGui_ImplOpenGL3_NewFrame();
     ImGui_ImplSDL2_NewFrame();
     ImGui::NewFrame();

@@ -8,6 +8,8 @@
 
 #include "engine/core/engine.h"
 
+struct ImGuiContext;
+
 namespace desktop {
 
 // The developer overlay (Dear ImGui), shown and hidden with F1: the frame time, and the objects of
@@ -43,6 +45,7 @@ private:
     void DrawObject(engine::GameObject& go);
     void DrawInspector();
 
+    ImGuiContext* _imgui = nullptr;  // its own, so windows never share one
     bool _visible = false;
     std::array<float, 60> _frames{};
     size_t _frameCount = 0;

@@ -82,6 +82,7 @@ std::unique_ptr<Window> Window::TryOpen(const WindowSettings& settings, std::str
 }
 
 Window::~Window() {
+    if (_context) SDL_GL_MakeCurrent(_window, _context);  // its GL objects go with their own context
     _overlay.reset();
     _renderer.reset();
     _capture = RenderTarget();
@@ -129,6 +130,7 @@ bool Window::PumpEvents() {
 }
 
 void Window::Present(float frameSeconds) {
+    SDL_GL_MakeCurrent(_window, _context);
     ApplySwapInterval();
     const WindowMetrics m = metrics();
     if (m.pixelWidth < 1 || m.pixelHeight < 1) return;
@@ -141,6 +143,7 @@ void Window::Present(float frameSeconds) {
 }
 
 bool Window::Capture(PixelImage& out, std::string& error) {
+    SDL_GL_MakeCurrent(_window, _context);
     SyncScreen();
     const WindowMetrics m = metrics();
     if (!_capture.Resize(m.pixelWidth, m.pixelHeight, error)) return false;

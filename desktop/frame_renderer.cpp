@@ -49,7 +49,7 @@ void FrameRenderer::Render(GLuint framebuffer, int width, int height) {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     for (size_t i = 0; i < cameras.size(); ++i) {
         if (i > 0) glClear(GL_DEPTH_BUFFER_BIT);
-        _scene->Render(*cameras[i], sceneWidth, sceneHeight);
+        _scene->Render(*cameras[i], sceneHeight);
     }
     if (sceneBuffer != framebuffer) {
         glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneBuffer);

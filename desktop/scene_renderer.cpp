@@ -235,8 +235,7 @@ void SceneRenderer::AddBatched(const Transparent& t, const engine::Camera& camer
     }
 }
 
-void SceneRenderer::Render(const engine::Camera& camera, int width, int height) {
-    (void)width;
+void SceneRenderer::Render(const engine::Camera& camera, int height) {
     _stats = {};
     engine::Engine& e = engine::Engine::Current();
     _bend = BendParameters::Current();

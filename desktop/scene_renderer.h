@@ -41,8 +41,8 @@ public:
     };
     const Stats& stats() const { return _stats; }
 
-    // Draws into the bound framebuffer of `width` x `height` pixels (its depth already cleared).
-    void Render(const engine::Camera& camera, int width, int height);
+    // Draws into the bound framebuffer (its depth already cleared), `height` pixels high.
+    void Render(const engine::Camera& camera, int height);
 
 private:
     struct FogTexture {

@@ -1,5 +1,6 @@
 #include "app/app_options.h"
 
+#include <cctype>
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -18,6 +19,16 @@ std::optional<double> ParseSeconds(const std::string& text) {
     return value;
 }
 
+// "shot.png", any case; not a bare ".png" or a folder.
+bool IsPngName(const std::string& path) {
+    if (path.size() < 5) return false;
+    const char prev = path[path.size() - 5];
+    if (prev == '/') return false;
+    std::string ext = path.substr(path.size() - 4);
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
 }  // namespace
 
 std::string Usage() {
@@ -25,6 +36,8 @@ std::string Usage() {
            "  --headless         run without a window\n"
            "  --seconds N        simulate N seconds of game time at 60 frames per second, then quit\n"
            "  --data-dir DIR     keep preferences and logs in DIR\n"
+           "  --screenshot FILE  after --seconds N of game time (0 if not given), write one frame to\n"
+           "                     FILE (a .png) and quit; needs no display\n"
            "  --list-components  print every component and data asset type with its settings\n"
            "  --help             show this help\n";
 }
@@ -54,6 +67,14 @@ ParseResult ParseArguments(const std::vector<std::string>& args) {
                 r.error = "--seconds wants a number of seconds, 0 or more (got '" + *v + "')";
                 return r;
             }
+        } else if (a == "--screenshot") {
+            const std::string* v = value("--screenshot");
+            if (!v) return r;
+            if (!IsPngName(*v)) {
+                r.error = "--screenshot wants a file ending in .png (got '" + *v + "')";
+                return r;
+            }
+            r.options.screenshot = *v;
         } else if (a == "--data-dir") {
             const std::string* v = value("--data-dir");
             if (!v) return r;

@@ -12,6 +12,7 @@ struct AppOptions {
     std::string dataDir;            // empty: the default data folder
     bool help = false;
     bool listComponents = false;  // print the component and data asset types, then quit
+    std::string screenshot;       // non-empty: write one frame to this PNG after --seconds, then quit
 };
 
 struct ParseResult {

@@ -23,6 +23,14 @@ TEST(AppOptions, GoodLinesParse) {
     EXPECT_TRUE(ParseArguments({"--list-components"}).options.listComponents);
     EXPECT_FALSE(r.options.listComponents);
     EXPECT_EQ(*ParseArguments({"--seconds", "0"}).options.seconds, 0.0);
+    EXPECT_EQ(r.options.screenshot, "");
+    for (const char* file : {"shot.png", "out/Shot.PNG", "/tmp/a b.png"}) {
+        const ParseResult s = ParseArguments({"--screenshot", file, "--seconds", "3"});
+        EXPECT_EQ(s.error, "") << file;
+        EXPECT_EQ(s.options.screenshot, file);
+        EXPECT_DOUBLE_EQ(*s.options.seconds, 3.0);
+    }
+    EXPECT_NE(Usage().find("--screenshot FILE"), std::string::npos);
 }
 
 TEST(AppOptions, BadLinesSayWhatIsWrong) {
@@ -36,6 +44,11 @@ TEST(AppOptions, BadLinesSayWhatIsWrong) {
         {{"--seconds", "nan"}, "got 'nan'"},
         {{"--data-dir"}, "--data-dir needs a value"},
         {{"--data-dir", ""}, "--data-dir wants a folder"},
+        {{"--screenshot"}, "--screenshot needs a value"},
+        {{"--screenshot", "shot.jpg"}, "--screenshot wants a file ending in .png (got 'shot.jpg')"},
+        {{"--screenshot", ".png"}, "got '.png'"},
+        {{"--screenshot", "out/.png"}, "got 'out/.png'"},
+        {{"--screenshot", ""}, "got ''"},
     };
     for (const BadLine& c : cases) {
         const ParseResult r = ParseArguments(c.args);

@@ -157,9 +157,11 @@ GameObject* CloneTree(const GameObject* src, Transform* parent, CloneJob& job) {
     const Transform* st = src->transform();
     if (&st->typeInfo() != &go->transform()->typeInfo()) go->AddComponent(st->typeInfo());
     Transform* t = go->transform();
-    for (const auto& f : *st->typeInfo().fields) f->Assign(t->typeInfo().self(t), st->typeInfo().self(const_cast<Transform*>(st)));
+    // The pose first: settings a transform keeps of its own (a RectTransform's anchored position) win
+    // over a local position its source never applied (a template that never woke).
     t->SetLocalScale(st->localScale());
     t->SetLocalPositionAndRotation(st->localPosition(), st->localRotation());
+    for (const auto& f : *st->typeInfo().fields) f->Assign(t->typeInfo().self(t), st->typeInfo().self(const_cast<Transform*>(st)));
     job.map.Add(st, t);
     job.clones.push_back(t);
 

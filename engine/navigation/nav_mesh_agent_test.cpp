@@ -20,15 +20,6 @@ using testing::MakeNavPlanet;
 
 class NavMeshAgentTest : public EngineTest {
 protected:
-    // Steps until `done` holds or `seconds` pass; true when it held.
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        const int frames = static_cast<int>(seconds * 60.0f);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
     static bool Arrived(const NavMeshAgent* a) {
         return a->hasPath() && !a->pathPending() &&
                a->remainingDistance() <= std::max(a->stoppingDistance, NavMeshAgent::kArrivalTolerance);

@@ -25,14 +25,6 @@ bool Walkable(Vector3 p) { return NavMesh::SamplePosition(p, 0.05f).has_value();
 
 class NavMeshObstacleTest : public EngineTest {
 protected:
-    bool StepUntil(const std::function<bool()>& done, float seconds) {
-        const int frames = static_cast<int>(seconds * 60.0f);
-        for (int i = 0; i < frames; ++i) {
-            if (done()) return true;
-            Step();
-        }
-        return done();
-    }
     static bool Arrived(const NavMeshAgent* a) {
         return a->hasPath() && !a->pathPending() && a->remainingDistance() <= NavMeshAgent::kArrivalTolerance;
     }

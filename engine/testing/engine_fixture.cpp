@@ -37,6 +37,15 @@ void EngineTest::RunSeconds(float seconds) {
     Step(frames);
 }
 
+bool EngineTest::StepUntil(const std::function<bool()>& done, float seconds) {
+    const int frames = static_cast<int>(seconds * 60.0f);
+    for (int i = 0; i < frames; ++i) {
+        if (done()) return true;
+        Step();
+    }
+    return done();
+}
+
 std::vector<std::string>& Recorder::Journal() {
     static std::vector<std::string> journal;
     return journal;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ protected:
     void Step(int frames = 1, float dt = 1.0f / 60.0f);
     // Runs frames until `seconds` of game time have passed at 60 fps.
     void RunSeconds(float seconds);
+    // Steps 60 fps frames until `done` holds or `seconds` pass; true when it held.
+    bool StepUntil(const std::function<bool()>& done, float seconds);
 
     engine::Engine& engine() { return *_engine; }
     const std::string& dataDir() const { return _dataDir; }

@@ -8,7 +8,6 @@ set(OXY_WARNINGS -Wall -Wextra)
 # Test code is compiled for build speed: lightly optimised, line tables only. The code under test keeps
 # the build's own flags.
 set(OXY_TEST_OPTIMIZATION "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
-set(OXY_PCH_HEADERS <nlohmann/json.hpp> <fmt/format.h> <functional> <map> <memory> <string> <vector>)
 
 function(oxy_folder NAME)
   cmake_parse_arguments(A "" "" "DEPS;LIBS;SYSTEM_INCLUDES;TEST_LIBS" ${ARGN})
@@ -37,8 +36,6 @@ function(oxy_folder NAME)
   list(REMOVE_DUPLICATES closure)
   set_property(GLOBAL PROPERTY OXY_CLOSURE_${NAME} ${closure})
   target_compile_options(${NAME} PRIVATE ${OXY_WARNINGS})
-  # The JSON library is in almost every file (settings read and write it): parse it once per target.
-  target_precompile_headers(${NAME} PRIVATE ${OXY_PCH_HEADERS})
 
   if(testing_sources)
     add_library(${NAME}_testing STATIC ${testing_sources})
@@ -64,7 +61,6 @@ function(oxy_folder NAME)
     oxy_link_whole(${NAME}_tests ${NAME})
     target_link_libraries(${NAME}_tests PRIVATE ${testing_lib} ${A_TEST_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
     target_compile_options(${NAME}_tests PRIVATE ${OXY_WARNINGS} ${OXY_TEST_OPTIMIZATION})
-    target_precompile_headers(${NAME}_tests PRIVATE ${OXY_PCH_HEADERS})
     gtest_discover_tests(${NAME}_tests
       DISCOVERY_MODE PRE_TEST
       WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}

@@ -131,7 +131,7 @@ void YawAxes(float yawDegrees, Vector3& right, Vector3& forward) {
 // The ground-plane bounds of an obstacle grown by `grow`.
 void ObstacleFootprintBounds(const NavMeshBuildObstacle& o, float grow, float& minX, float& maxX, float& minZ,
                              float& maxZ) {
-    if (o.kind == NavMeshBuildObstacle::Kind::Cylinder) {
+    if (o.shape == NavMeshObstacleShape::Cylinder) {
         const float reach = o.radius + grow;
         minX = o.center.x - reach;
         maxX = o.center.x + reach;
@@ -156,7 +156,7 @@ void ObstacleFootprintBounds(const NavMeshBuildObstacle& o, float grow, float& m
 // blocked when an agent standing on it would overlap the obstacle, hence the agent height below.
 void MarkObstacle(rcContext* ctx, const NavMeshBuildObstacle& o, float agentRadius, float agentHeight,
                   rcCompactHeightfield& chf) {
-    if (o.kind == NavMeshBuildObstacle::Kind::Cylinder) {
+    if (o.shape == NavMeshObstacleShape::Cylinder) {
         const float pos[3] = {o.center.x, o.center.y - agentHeight, o.center.z};
         rcMarkCylinderArea(ctx, pos, o.radius + agentRadius, o.height + agentHeight, RC_NULL_AREA, chf);
         return;

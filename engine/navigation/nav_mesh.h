@@ -18,17 +18,8 @@ class dtQueryFilter;
 
 namespace engine {
 
-enum class NavMeshObstacleShape { Box = 0, Cylinder = 1 };
-
-// A volume cut out of the mesh at run time, in world space, before it grows by the agent radius.
-struct NavMeshCarve {
-    NavMeshObstacleShape shape = NavMeshObstacleShape::Box;
-    Vector3 center;       // box centre; for a cylinder the centre of its base
-    Vector3 halfExtents;  // box only
-    float yawDegrees = 0.0f;
-    float radius = 0.0f;  // cylinder only
-    float height = 0.0f;  // cylinder only
-};
+// A volume cut out of the mesh at run time, before it grows by the agent radius.
+using NavMeshCarve = NavMeshBuildObstacle;
 
 // A built nav mesh: Detour tiles kept in a tile cache so obstacles can carve them at run time, the
 // queries on it and the crowd of agents walking it. Made by a NavMeshSurface when its planet opens.
@@ -102,6 +93,3 @@ private:
 };
 
 }  // namespace engine
-
-ENGINE_ENUM_NAMES(engine::NavMeshObstacleShape, {engine::NavMeshObstacleShape::Box, "Box"},
-                  {engine::NavMeshObstacleShape::Cylinder, "Cylinder"});

@@ -55,7 +55,7 @@ void NavMeshBuildInput::AddTriangles(const std::vector<Vector3>& vertices, const
 
 void NavMeshBuildInput::AddObstacleBox(Vector3 center, Vector3 halfExtents, float yawDegrees) {
     NavMeshBuildObstacle o;
-    o.kind = NavMeshBuildObstacle::Kind::Box;
+    o.shape = NavMeshObstacleShape::Box;
     o.center = center;
     o.halfExtents = {std::fabs(halfExtents.x), std::fabs(halfExtents.y), std::fabs(halfExtents.z)};
     o.yawDegrees = yawDegrees;
@@ -64,7 +64,7 @@ void NavMeshBuildInput::AddObstacleBox(Vector3 center, Vector3 halfExtents, floa
 
 void NavMeshBuildInput::AddObstacleCylinder(Vector3 baseCenter, float radius, float height) {
     NavMeshBuildObstacle o;
-    o.kind = NavMeshBuildObstacle::Kind::Cylinder;
+    o.shape = NavMeshObstacleShape::Cylinder;
     o.center = baseCenter;
     o.radius = std::fabs(radius);
     o.height = std::fabs(height);

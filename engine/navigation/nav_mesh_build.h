@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/enum_names.h"
 #include "engine/core/settings.h"
 #include "engine/core/vector.h"
 
@@ -35,10 +36,12 @@ struct NavMeshBuildSettings {
     std::string Validate() const;
 };
 
-// A solid volume the mesh is cut around: a box turned about the vertical axis, or an upright cylinder.
+enum class NavMeshObstacleShape { Box = 0, Cylinder = 1 };
+
+// A solid volume the mesh is cut around, in world space: a box turned about the vertical axis, or an
+// upright cylinder. Static obstacles are built into the mesh; carving ones are cut out at run time.
 struct NavMeshBuildObstacle {
-    enum class Kind { Box, Cylinder };
-    Kind kind = Kind::Box;
+    NavMeshObstacleShape shape = NavMeshObstacleShape::Box;
     Vector3 center;       // box centre; for a cylinder the centre of its base
     Vector3 halfExtents;  // box only
     float yawDegrees = 0.0f;
@@ -80,3 +83,6 @@ public:
 };
 
 }  // namespace engine
+
+ENGINE_ENUM_NAMES(engine::NavMeshObstacleShape, {engine::NavMeshObstacleShape::Box, "Box"},
+                  {engine::NavMeshObstacleShape::Cylinder, "Cylinder"});

@@ -1,6 +1,6 @@
-# oxy_folder(<name> [DEPS ...] [LIBS ...] [SYSTEM_INCLUDES ...] [TEST_LIBS ...])
+# oxy_folder(<name> [DEPS ...] [LIBS ...] [SYSTEM_INCLUDES ...] [TEST_LIBS ...] [FOLDERS ...])
 #
-# Builds every .cpp under the current folder into the static library <name>, the files under
+# Builds every .cpp under the current folder (or under each of FOLDERS, relative to it) into the static library <name>, the files under
 # testing/ into <name>_testing (shared fixtures), and every *_test.cpp into the GoogleTest binary
 # <name>_tests, registered with CTest. DEPS are our own folder libraries; they are linked whole, so
 # components that register themselves by name from a file nobody calls are not dropped.
@@ -10,8 +10,15 @@ set(OXY_WARNINGS -Wall -Wextra)
 set(OXY_TEST_OPTIMIZATION "$<$<CONFIG:RelWithDebInfo>:-O1;-g1>")
 
 function(oxy_folder NAME)
-  cmake_parse_arguments(A "" "" "DEPS;LIBS;SYSTEM_INCLUDES;TEST_LIBS" ${ARGN})
-  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  cmake_parse_arguments(A "" "" "DEPS;LIBS;SYSTEM_INCLUDES;TEST_LIBS;FOLDERS" ${ARGN})
+  set(globs ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  if(A_FOLDERS)
+    set(globs)
+    foreach(f IN LISTS A_FOLDERS)
+      list(APPEND globs ${CMAKE_CURRENT_SOURCE_DIR}/${f}/*.cpp)
+    endforeach()
+  endif()
+  file(GLOB_RECURSE all_sources CONFIGURE_DEPENDS ${globs})
   set(lib_sources ${all_sources})
   list(FILTER lib_sources EXCLUDE REGEX "(_test|_fuzz|_bench)\\.cpp$")
   list(FILTER lib_sources EXCLUDE REGEX "/testing/")

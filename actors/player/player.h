@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "actors/player/player_save_data.h"
+#include "economy/areas/interaction_area.h"
 #include "engine/core/component.h"
 #include "engine/core/settings.h"
 #include "framework/events/game_events.h"
@@ -10,12 +11,12 @@
 // The root of the player character. Owns the player record: the other player parts change its
 // fields in place and then ask the player to save it. Every change is written at once; nothing is
 // saved periodically.
-class Player : public engine::Component {
+class Player : public engine::Component, public IInteractionAreaUser {
 public:
     static constexpr const char* kSaveId = "PlayerSaveData";
 
-    // What the character reports to interaction areas (Player, 1).
-    int interactionAreaUserType = 1;
+    // What the character reports to interaction areas.
+    ::InteractionAreaUserType interactionAreaUserType = ::InteractionAreaUserType::Player;
 
     static void Describe(engine::Settings<Player>& s) {
         s.Field("interactionAreaUserType", &Player::interactionAreaUserType);
@@ -30,13 +31,15 @@ public:
     int GetExtraResourceBagCapacity() const;
     int GetCollectedResourceBagCapacityPowerUpAmount() const;
     void ResetCollectedResourceBagCapacityPowerUpAmount();
-    int InteractionAreaUserType() const { return interactionAreaUserType; }
+    ::InteractionAreaUserType GetInteractionAreaUserType() const override { return interactionAreaUserType; }
 
-    // Whether the record came from the save store (false until the store answered).
+    // Whether the save store has answered. Until it has, the record holds defaults and nothing is
+    // written, so a late store cannot have the real record overwritten by them.
     bool IsSaveDataLoaded() const { return _loaded; }
 
     void Awake() override;
     void OnEnable() override;
+    void Update() override;
     void OnDisable() override;
 
 private:

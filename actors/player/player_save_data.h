@@ -24,4 +24,6 @@ struct PlayerSaveData {
     MountType currentMount = MountType::None;
 
     static void Describe(engine::Settings<PlayerSaveData>& s);
+
+    friend bool operator==(const PlayerSaveData&, const PlayerSaveData&) = default;
 };

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "economy/areas/interaction_area.h"
-#include "economy/bags/resource_amount_indicator.h"
 #include "economy/collectables/collector.h"
 #include "economy/resources/resource_controller.h"
 #include "economy/transfer/resource_gather_movement.h"
@@ -175,16 +174,17 @@ void ResourceGatherController::ReOrganize(int lastIndex, const std::map<Resource
 
 void ResourceGatherController::SetCanGatherResources(bool value) {
     canGatherResources = value;
-    if (auto* obj = multiResourceIndicator.get()) obj->SetActive(value);
+    if (auto* ind = multiResourceIndicator.get()) ind->gameObject()->SetActive(value);
 }
 
 void ResourceGatherController::ShowResourceIndicator(bool show) {
-    if (auto* obj = multiResourceIndicator.get())
-        for (auto* ind : obj->GetComponents<IMultiResourceAmountIndicator>()) ind->ShowResourceIndicator(show);
+    if (auto* ind = multiResourceIndicator.get()) ind->ShowResourceIndicator(show);
 }
 
 void ResourceGatherController::UpdateIndicator() {
-    if (auto* obj = multiResourceIndicator.get())
-        for (auto* ind : obj->GetComponents<IMultiResourceAmountIndicator>())
-            ind->UpdateIndicator(_currentNeededResourcesAndAmounts);
+    if (auto* ind = multiResourceIndicator.get()) {
+        std::map<ResourceType, int> amounts(_currentNeededResourcesAndAmounts.begin(),
+                                            _currentNeededResourcesAndAmounts.end());
+        ind->UpdateIndicator(amounts);
+    }
 }

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/settings.h"
+#include "interface/indicators/multi_resource_indicator.h"
 
 class Collector;
 
@@ -24,8 +25,7 @@ public:
     engine::Ref<engine::Transform> resourceCollectionPoint;
     engine::Ref<InteractionArea> gatheringArea;
     engine::Ref<InteractionArea> multiResourceIndicatorArea;
-    // Object holding an IMultiResourceAmountIndicator.
-    engine::Ref<engine::GameObject> multiResourceIndicator;
+    engine::Ref<MultiResourceIndicator> multiResourceIndicator;
     float gatherFrequency = 0.1f;
     float gatherDelay = 0.25f;
     bool canGatherResources = true;

@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "economy/areas/interaction_area.h"
-#include "economy/bags/resource_amount_indicator.h"
 #include "economy/collectables/collector.h"
 #include "economy/resources/resource_controller.h"
 #include "economy/transfer/resource_gather_movement.h"
@@ -19,9 +18,8 @@ ENGINE_REGISTER_COMPONENT(ResourceGiver);
 ENGINE_REGISTER_COMPONENT(SingleResourceGatherer);
 
 namespace {
-void ForIndicators(engine::GameObject* obj, const std::function<void(IResourceAmountIndicator&)>& fn) {
-    if (!obj) return;
-    for (auto* ind : obj->GetComponents<IResourceAmountIndicator>()) fn(*ind);
+void ForIndicators(ResourceIndicator* ind, const std::function<void(ResourceIndicator&)>& fn) {
+    if (ind) fn(*ind);
 }
 
 Collector* CollectorOf(engine::GameObject* user) { return user ? user->GetComponent<Collector>() : nullptr; }
@@ -60,6 +58,11 @@ void SingleResourceCollectionController::OnExited(engine::GameObject* user) {
 void SingleResourceCollectionController::Initialize(ResourceType resourceType, int currentAmount) {
     _resourceType = resourceType;
     _currentAmount = currentAmount;
+    if (auto* ind = resourceIndicator.get()) {
+        auto* store = ResourceController::Instance();
+        if (const ResourceInfo* info = store ? store->GetResourceInfo(resourceType) : nullptr)
+            ind->SetResourceImageSprite(info->resourceSprite);
+    }
     ShowIndicator(_currentAmount > 0);
 }
 
@@ -70,7 +73,7 @@ void SingleResourceCollectionController::IncreaseCurrentAmount(int amount) {
 
 void SingleResourceCollectionController::ShowIndicator(bool show) {
     const int stock = _currentAmount;
-    ForIndicators(resourceIndicator.get(), [&](IResourceAmountIndicator& ind) {
+    ForIndicators(resourceIndicator.get(), [&](ResourceIndicator& ind) {
         if (show) ind.UpdateIndicator(stock, 0);
         ind.ShowResourceIndicator(show);
     });
@@ -109,7 +112,7 @@ void SingleResourceCollectionController::Collect() {
     Brindle::EventManager::Get<::ResourceCollected>().Execute(_resourceType);
     if (bagged) bag->ChangeCurrentAmount(_resourceType, n);
     const int stock = _currentAmount;
-    ForIndicators(resourceIndicator.get(), [&](IResourceAmountIndicator& ind) { ind.UpdateIndicator(stock, 0); });
+    ForIndicators(resourceIndicator.get(), [&](ResourceIndicator& ind) { ind.UpdateIndicator(stock, 0); });
     ResourceCollected.Raise(n, stock);
     if (c && collectionPoint)
         ResourceVisuals::Fly(_resourceType, collectionPoint->position(), c->CollectionPoint(),
@@ -205,13 +208,13 @@ void SingleResourceGatherController::Gather() {
 void SingleResourceGatherController::UpdateIndicator() {
     const int count = _currentAmount;
     const int needed = _amountNeeded;
-    ForIndicators(resourceIndicator.get(), [&](IResourceAmountIndicator& ind) { ind.UpdateIndicator(count, needed); });
+    ForIndicators(resourceIndicator.get(), [&](ResourceIndicator& ind) { ind.UpdateIndicator(count, needed); });
 }
 
 void SingleResourceGatherController::CloseIndicatorIfDone() {
     if (!closeIndicator || increaseCurrentAmount) return;
     if (_currentAmount <= 0 || _currentAmount >= _amountNeeded)
-        ForIndicators(resourceIndicator.get(), [](IResourceAmountIndicator& ind) { ind.ShowResourceIndicator(false); });
+        ForIndicators(resourceIndicator.get(), [](ResourceIndicator& ind) { ind.ShowResourceIndicator(false); });
 }
 
 // ---- giver ----

@@ -6,6 +6,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/settings.h"
+#include "interface/indicators/resource_indicator.h"
 
 class Collector;
 
@@ -14,8 +15,7 @@ class SingleResourceCollectionController : public engine::Component {
 public:
     engine::Ref<ResourceGatherMovement> resourceCollectionMovement;
     engine::Ref<InteractionArea> collectionArea;
-    // Object holding an IResourceAmountIndicator.
-    engine::Ref<engine::GameObject> resourceIndicator;
+    engine::Ref<ResourceIndicator> resourceIndicator;
     // Where visuals start, on the building.
     engine::Ref<engine::Transform> collectionPoint;
     float gatherFrequency = 0.1f;
@@ -63,7 +63,7 @@ public:
     ResourceType resourceType = ResourceType::Money;
     engine::Ref<ResourceGatherMovement> resourceGatherMovement;
     engine::Ref<InteractionArea> collectionArea;
-    engine::Ref<engine::GameObject> resourceIndicator;
+    engine::Ref<ResourceIndicator> resourceIndicator;
     // Where visuals go.
     engine::Ref<engine::Transform> collectionPoint;
     float gatherFrequency = 0.1f;

@@ -9,6 +9,8 @@
 #include "framework/events/game_events.h"
 #include "framework/pool/pool_manager.h"
 #include "framework/savable/savable_object.h"
+#include "services/testing/fake_game_state.h"
+#include "services/testing/fake_vendors.h"
 
 namespace {
 
@@ -46,6 +48,8 @@ protected:
         return c;
     }
     int pickupCollected = 0;
+    services::testing::FakeGameState gameState;
+    vendor::testing::FakeVendors vendors;
     engine::Ref<Collectable> counted;
     engine::Connection counter;
 };
@@ -60,13 +64,14 @@ TEST_F(CollectableTest, WhatACollectorGetsDependsOnWhoItIsAndOnItsBag) {
         ResourceType type;
         int bagGain;
         int storeGain;
+        bool tapped;
     };
     const Case cases[] = {
-        {"citizen, bag-taking pickup", User::Worker, 5, false, Kind::Iron, ResourceType::Iron, 1, 0},
-        {"player, bag-taking pickup", User::Player, 5, false, Kind::Iron, ResourceType::Iron, 1, 1},
-        {"player, pickup without bag space", User::Player, 5, false, Kind::Money, ResourceType::Money, 0, 1},
-        {"player without a bag", User::Player, 0, false, Kind::Wood, ResourceType::Wood, 0, 1},
-        {"player, full bag in unlimited mode", User::Player, 1, true, Kind::Wood, ResourceType::Wood, 1, 1},
+        {"citizen, bag-taking pickup", User::Worker, 5, false, Kind::Iron, ResourceType::Iron, 1, 0, false},
+        {"player, bag-taking pickup", User::Player, 5, false, Kind::Iron, ResourceType::Iron, 1, 1, true},
+        {"player, pickup without bag space", User::Player, 5, false, Kind::Money, ResourceType::Money, 0, 1, true},
+        {"player without a bag", User::Player, 0, false, Kind::Wood, ResourceType::Wood, 0, 1, true},
+        {"player, full bag in unlimited mode", User::Player, 1, true, Kind::Wood, ResourceType::Wood, 1, 1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -79,12 +84,15 @@ TEST_F(CollectableTest, WhatACollectorGetsDependsOnWhoItIsAndOnItsBag) {
         const int storeBefore = resources->GetResourceAmount(c.type);
         pickupCollected = 0;
         busCollected() = 0;
+        vendors.haptics.played.clear();
         Collectable* pickup = Spawn(c.pickup);
         EXPECT_TRUE(pickup->Collect(who.object));
         EXPECT_EQ((who.bag ? who.bag->CurrentAmount() : 0) - bagBefore, c.bagGain);
         EXPECT_EQ(resources->GetResourceAmount(c.type) - storeBefore, c.storeGain);
         EXPECT_EQ(pickupCollected, 1);
         EXPECT_EQ(busCollected(), 1);
+        EXPECT_EQ(vendors.haptics.played, c.tapped ? std::vector<vendor::HapticPreset>{vendor::HapticPreset::LightImpact}
+                                                   : std::vector<vendor::HapticPreset>{});
         EXPECT_FALSE(pickup->gameObject()->activeSelf()) << "back in its pool";
     }
 }
@@ -110,6 +118,7 @@ TEST_F(CollectableTest, AFullBagRefusesThePickupWhichStaysInTheWorld) {
     EXPECT_EQ(resources->GetResourceAmount(ResourceType::Iron), 0);
     EXPECT_EQ(pickupCollected, 0);
     EXPECT_EQ(busCollected(), 0) << "nothing was added, so no quest counts it";
+    EXPECT_TRUE(vendors.haptics.played.empty());
     EXPECT_TRUE(pickup->gameObject()->activeSelf());
     EXPECT_TRUE(pickup->IsActive()) << "it can be taken once there is room";
     EXPECT_FALSE(pickup->IsCollected());

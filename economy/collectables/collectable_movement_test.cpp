@@ -5,6 +5,7 @@
 #include "economy/collectables/artifact_platform.h"
 #include "economy/collectables/collectable.h"
 #include "economy/testing/economy_fixture.h"
+#include "economy/transfer/resource_gather_movement.h"
 #include "framework/pool/pool_manager.h"
 #include "framework/savable/savable_object.h"
 
@@ -177,6 +178,51 @@ TEST_F(ArtifactPlatformTest, WithoutARecordArtifactsStillComeBack) {
     platform->CreatedArtifact()->Collect(player.object);
     RunSeconds(2.1f);
     EXPECT_NE(platform->CreatedArtifact(), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+class TutorialCollectableTest : public CollectableMovementBehaviorTest {};
+
+TEST_F(TutorialCollectableTest, TheArrowGoesWhenItsPickupIsCollectedEvenFromAChildMarker) {
+    CollectorParts player = MakeCollector("Player", {0, 0, 0});
+    engine::GameObject* arrow = engine::GameObject::Create("Arrow");
+    engine::GameObject* go = engine::GameObject::Create("TutorialOxygen", nullptr, false);
+    auto* c = go->AddComponent<Collectable>();
+    c->resourceType = ResourceType::Oxygen;
+    engine::GameObject* marker = engine::GameObject::Create("Marker", go->transform());
+    marker->AddComponent<TutorialCollectable>()->tutorialArrow = arrow;
+    go->SetActive(true);
+    Step();
+    EXPECT_TRUE(arrow->activeSelf());
+    c->Collect(player.object);
+    EXPECT_FALSE(arrow->activeSelf());
+}
+
+class JumpResourceGatherMovementTest : public CollectableMovementBehaviorTest {};
+
+TEST_F(JumpResourceGatherMovementTest, RisesThenLandsUprightOnThePointAfterOneSecond) {
+    engine::GameObject* go = engine::GameObject::Create("Mover");
+    auto* jump = go->AddComponent<JumpResourceGatherMovement>();
+    engine::GameObject* target = engine::GameObject::Create("Target");
+    target->transform()->SetPosition({4, 1, 0});
+    engine::GameObject* visual = engine::GameObject::Create("Visual");
+    int arrived = 0;
+    float highest = 0.0f;
+    jump->Execute(visual, target->transform(), [&] { ++arrived; });
+    for (int i = 0; i < 57; ++i) {
+        Step();
+        highest = std::max(highest, visual->transform()->position().y);
+    }
+    EXPECT_GE(highest, 4.9f);
+    EXPECT_LE(highest, 7.01f);
+    EXPECT_EQ(arrived, 0);
+    RunSeconds(0.1f);
+    EXPECT_EQ(arrived, 1);
+    EXPECT_TRUE(Near(visual->transform()->position(), {4, 1, 0}));
+    EXPECT_LT(engine::Quaternion::Angle(visual->transform()->rotation(), engine::Quaternion::identity()), 0.5f);
 }
 
 }  // namespace

@@ -198,3 +198,29 @@ TEST_F(VisualResourceMoverTest, ACollectorGoneMidFlightStillLetsTheCallerBookIts
 }
 
 }  // namespace
+
+namespace {
+
+class MultiResourceMovementControllerTest : public SingleResourceCollectionControllerTest {};
+
+TEST_F(MultiResourceMovementControllerTest, SendsOneVisualPerWaitAndIgnoresASecondRunMeanwhile) {
+    engine::GameObject* from = engine::GameObject::Create("From");
+    engine::GameObject* to = engine::GameObject::Create("To");
+    to->transform()->SetPosition({0, 0, 30});
+    engine::GameObject* go = engine::GameObject::Create("Row", nullptr, false);
+    auto* straight = go->AddComponent<StraightResourceGatherMovement>();
+    straight->movementSpeed = 5.0f;
+    auto* row = go->AddComponent<MultiResourceMovementController>();
+    go->SetActive(true);
+
+    row->MoveResources(3, ResourceType::Wood, from->transform(), to->transform(), 0.5f);
+    row->MoveResources(9, ResourceType::Wood, from->transform(), to->transform(), 0.5f);
+    EXPECT_EQ(ActiveCopies(Kind::Wood), 1) << "the first at once, the movement found on the same object";
+    RunSeconds(0.55f);
+    EXPECT_EQ(ActiveCopies(Kind::Wood), 2);
+    RunSeconds(1.2f);
+    EXPECT_EQ(ActiveCopies(Kind::Wood), 3) << "the second request was ignored";
+    EXPECT_FALSE(row->IsActive());
+}
+
+}  // namespace

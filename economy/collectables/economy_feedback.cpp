@@ -1,0 +1,5 @@
+#include "economy/collectables/economy_feedback.h"
+
+namespace EconomyFeedback {
+void PickupCollected() {}
+}

@@ -105,6 +105,10 @@ TEST_F(PlayerMovementControllerTest, AJoystickWalkReachesTheEdgeStretchesAndIsTh
         },
         10.0f);
     ASSERT_TRUE(thrown);
+    // A soft pulse about every 0.1 units walked across the zone, one firm one for the throw.
+    EXPECT_GE(Haptics(vendor::HapticPreset::SoftImpact), 60);
+    EXPECT_LE(Haptics(vendor::HapticPreset::SoftImpact), 95);
+    EXPECT_EQ(Haptics(vendor::HapticPreset::MediumImpact), 1);
     // The throw fires 9 beyond the radius (0.9 of the zone), after slowing to a crawl.
     EXPECT_GE(farthest, 19.0f);
     EXPECT_LT(farthest, 19.2f);
@@ -134,6 +138,7 @@ TEST_F(PlayerMovementControllerTest, FacingTheCentreBeyondTheRadiusWalksAtFullSp
     RunSeconds(0.5f);
     EXPECT_FALSE(movement->isJumpingBack());
     EXPECT_NEAR(player->transform()->position().x, 15.0f - 2.5f, 0.35f);
+    EXPECT_TRUE(vendors.haptics.played.empty());
 }
 
 TEST_F(PlayerMovementControllerTest, LiftingTheFingerAtOrBeyondTheRadiusThrowsBackEvenWithoutTheAutomaticThrow) {

@@ -1,5 +1,7 @@
 #include "actors/player/testing/player_rig.h"
 
+#include <algorithm>
+
 #include "engine/content/content_library.h"
 #include "engine/platform/screen.h"
 
@@ -10,6 +12,10 @@ PlayerTest::PlayerTest() {
     store = go->AddComponent<Brindle::SaveManager::SaveManager>();
     store->useEncryption = false;
     go->SetActive(true);
+}
+
+int PlayerTest::Haptics(vendor::HapticPreset preset) const {
+    return static_cast<int>(std::count(vendors.haptics.played.begin(), vendors.haptics.played.end(), preset));
 }
 
 engine::GameObject* PlayerTest::MakePlayer(engine::Vector3 position,

@@ -19,6 +19,8 @@
 #include "framework/save/save_manager.h"
 #include "progression/upgrades/game_upgrades_manager.h"
 #include "progression/upgrades/upgradable_object.h"
+#include "services/testing/fake_game_state.h"
+#include "services/testing/fake_vendors.h"
 #include "world/dome/dome.h"
 
 namespace player_testing {
@@ -47,6 +49,11 @@ protected:
     using Joystick = Brindle::InputManagers::ContinuousDynamicJoystickInputManager;
 
     PlayerTest();
+
+    // Haptics on, every outside service a recording fake.
+    services::testing::FakeGameState state;
+    vendor::testing::FakeVendors vendors;
+    int Haptics(vendor::HapticPreset preset) const;
 
     // The player object, inactive until `MakePlayer` returns; `extra` adds components before it wakes.
     engine::GameObject* MakePlayer(engine::Vector3 position = {},

@@ -8,6 +8,8 @@
 #include "engine/physics/collider.h"
 #include "framework/events/game_events.h"
 #include "progression/upgrades/game_upgrades_manager.h"
+#include "progression/upgrades/play_clock.h"
+#include "services/analytics/game_event_manager.h"
 
 ENGINE_REGISTER_COMPONENT(UpgradeIncreaser);
 
@@ -101,4 +103,7 @@ void UpgradeIncreaser::RaiseUpgrade() {
 
 void UpgradeIncreaser::OnDestroy() { _moveUpSequence.Kill(); }
 
-void UpgradeIncreaser::SendUpgradeApplied(int /*level*/) const {}
+void UpgradeIncreaser::SendUpgradeApplied(int level) const {
+    GameEventManager::Instance()->UpgradeApplied(upgradeType, std::string(engine::EnumName(targetId)), level, false,
+                                                 CurrentTotalPlaytime());
+}

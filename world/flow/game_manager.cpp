@@ -6,6 +6,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/type_info.h"
+#include "interface/panels/ui_manager.h"
 #include "world/flow/level_manager.h"
 #include "world/planet/planet.h"
 #include "world/records/game_save_data_controller.h"
@@ -96,7 +97,10 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
 
 // ---- the services the clock calls ----
 
-void GameManager::ShowFadePanel() {}
+void GameManager::ShowFadePanel() {
+    // The first planet is revealed out of black.
+    Brindle::UIManager::UIManager::Show(Brindle::UIManager::PanelType::Fade, false);
+}
 bool GameManager::IsAttributionEventSent(int) const { return true; }
 void GameManager::SendAttributionEvent(int) {}
 void GameManager::SendPtEvent(PTEvent, float, int) {}

@@ -7,6 +7,8 @@
 #include "engine/core/type_info.h"
 #include "engine/tween/tween.h"
 #include "framework/events/game_events.h"
+#include "interface/hud/fade_panel.h"
+#include "interface/panels/ui_manager.h"
 #include "world/camera/camera_controller.h"
 #include "world/flow/game_manager.h"
 #include "world/planet/planet.h"
@@ -27,12 +29,23 @@ constexpr float kFadeSeconds = 1.0f;
 constexpr float kFlightSeconds = 2.0f;
 constexpr float kChangeWaitSeconds = 2.0f;
 
-// The fade of the interface; a timed stand-in until the interface provides it.
-void FadeIn(float duration, std::function<void()> done, const engine::Object* owner) {
-    engine::Tween::DelayedCall(duration, std::move(done), owner);
+using Brindle::UIManager::PanelType;
+using Brindle::UIManager::UIManager;
+
+FadePanel* Fade() { return UIManager::Get<FadePanel>(PanelType::Fade); }
+
+// The reveal goes on only from the fade's callbacks: without the fade panel it stops there.
+void FadeIn(float duration, std::function<void()> done) {
+    if (FadePanel* fade = Fade())
+        fade->FadeIn(duration, std::move(done));
+    else
+        engine::Log::Error("LevelManager: no fade panel; the planet change stops here");
 }
-void FadeOut(float duration, std::function<void()> done, const engine::Object* owner) {
-    engine::Tween::DelayedCall(duration, std::move(done), owner);
+void FadeOut(float duration, std::function<void()> done) {
+    if (FadePanel* fade = Fade())
+        fade->FadeOut(duration, std::move(done));
+    else
+        engine::Log::Error("LevelManager: no fade panel; the planet reveal stops here");
 }
 }  // namespace
 
@@ -101,7 +114,9 @@ engine::Routine LevelManager::StartSequence() {
     });
     TakeOverviewPose();
     co_await engine::Seconds(kOverviewHoldSeconds);
-    FadeOut(kFadeSeconds, [this] { OnRevealFadeOutCompleted(); }, this);
+    FadeOut(kFadeSeconds, [self = engine::Ref<LevelManager>(this)] {
+        if (self) self->OnRevealFadeOutCompleted();
+    });
     SendLevelStarted(CurrentLevelID());
     if (!IsLevelCompleted(CurrentLevelID())) {
         SendLevelStartedUnique(CurrentLevelID(), TotalPlayTime());
@@ -112,7 +127,9 @@ engine::Routine LevelManager::StartSequence() {
 
 void LevelManager::OnRevealFadeOutCompleted() {
     if (auto* camera = CameraController::Instance())
-        camera->MoveToFollowPosition(kFlightSeconds, [this] { OnCameraReachedFollowPosition(); });
+        camera->MoveToFollowPosition(kFlightSeconds, [self = engine::Ref<LevelManager>(this)] {
+            if (self) self->OnCameraReachedFollowPosition();
+        });
     if (_currentPlanet && _currentPlanet->GetPlanetDataEntry())
         if (auto* curve = CurvedWorldManager::Instance())
             curve->SetCurveAmount(_currentPlanet->GetPlanetDataEntry()->curveAmount, kFlightSeconds);
@@ -148,7 +165,9 @@ void LevelManager::GoToNextPlanet() {
     SendLevelCompleted(leaving, playtime, onPlanet);
     Brindle::EventManager::Get<LevelTransitionStarted>().Execute();
     ShowFade();
-    FadeIn(kFadeSeconds, [this] { OnChangeFadeInCompletedNext(); }, this);
+    FadeIn(kFadeSeconds, [self = engine::Ref<LevelManager>(this)] {
+        if (self) self->OnChangeFadeInCompletedNext();
+    });
 }
 
 void LevelManager::OnChangeFadeInCompletedNext() {
@@ -163,7 +182,9 @@ void LevelManager::GoToPlanet(int levelId) {
     Brindle::EventManager::Get<LevelTransitionStarted>().Execute();
     SendPlanetChanged(levelId);
     ShowFade();
-    FadeIn(kFadeSeconds, [this] { OnChangeFadeInCompletedJump(); }, this);
+    FadeIn(kFadeSeconds, [self = engine::Ref<LevelManager>(this)] {
+        if (self) self->OnChangeFadeInCompletedJump();
+    });
 }
 
 void LevelManager::OnChangeFadeInCompletedJump() {
@@ -177,7 +198,9 @@ engine::Routine LevelManager::ChangeSequence() {
     co_await engine::Until([this] { return CurrentLevel() != nullptr; });
     TakeOverviewPose();
     Brindle::EventManager::Get<LevelTransitionMid>().Execute();
-    FadeOut(kFadeSeconds, [this] { OnRevealFadeOutCompleted(); }, this);
+    FadeOut(kFadeSeconds, [self = engine::Ref<LevelManager>(this)] {
+        if (self) self->OnRevealFadeOutCompleted();
+    });
     SendLevelStarted(CurrentLevelID());
 }
 
@@ -189,9 +212,9 @@ bool LevelManager::IsCurrentPlanetLastPlanet() const {
 // ---- the services the flow calls ----
 
 bool LevelManager::GameDataReady() { return true; }
-bool LevelManager::InterfaceReady() { return true; }
-void LevelManager::ShowFade() {}
-void LevelManager::ShowHud() {}
+bool LevelManager::InterfaceReady() { return UIManager::Instance() != nullptr; }
+void LevelManager::ShowFade() { UIManager::Show(PanelType::Fade, false); }
+void LevelManager::ShowHud() { UIManager::Show(PanelType::Game, false); }
 void LevelManager::SendLevelStarted(int) {}
 void LevelManager::SendLevelStartedUnique(int, float) {}
 void LevelManager::SendLevelCompleted(int, float, float) {}

@@ -17,4 +17,17 @@ bool IsHapticActive();
 // The local date and time of the first frame of the first run; empty while unset.
 std::optional<engine::DateTime> ApplicationFirstEnterTime();
 
+// Where the reads come from: the game's managers, or what a test puts in.
+class ISource {
+public:
+    virtual ~ISource() = default;
+    virtual int CurrentLevelId() const = 0;
+    virtual float TotalPlaytime() const = 0;
+    virtual bool IsHapticActive() const = 0;
+    virtual std::optional<engine::DateTime> ApplicationFirstEnterTime() const = 0;
+};
+
+// Replaces the source (null restores the game's managers); returns the previous one.
+const ISource* SetSource(const ISource* source);
+
 }  // namespace game_state

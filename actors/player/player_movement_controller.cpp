@@ -7,7 +7,7 @@
 #include "actors/aiming/aim_controller.h"
 #include "actors/player/mounts/mount_controller.h"
 #include "actors/player/mounts/mount_data_manager.h"
-#include "actors/player/player_haptics.h"
+#include "services/haptics/game_vibration_manager.h"
 #include "actors/weapons/weapon_controller.h"
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
@@ -235,7 +235,7 @@ void PlayerMovementController::MoveInDome() {
         _vibrationTimer += _deltaMovement;
         if (_vibrationTimer >= vibrationFrequencyOnStretch) {
             _vibrationTimer = 0.0f;
-            PlayerHaptics::Vibrate(PlayerHaptics::Kind::Soft);
+            GameVibrationManager::Instance()->Vibrate(VibrationType::SoftImpact);
         }
         if (isAutoJumpBackActive && over >= movementRange * autoJumpBackTriggerDistanceRatio) {
             JumpBack();
@@ -253,7 +253,8 @@ void PlayerMovementController::MoveInDome() {
     const engine::Vector3 p = body + direction * h * engine::Time::fixedDeltaTime();
     _deltaMovement = engine::Vector3::Distance(_lastPosOnStretch, p);
     MoveBodyTo(p);
-    if (isStretch) _lastPosOnStretch = BodyPosition();
+    // Where the body stands once this step's move is done, so each pulse comes after 0.1 units walked.
+    if (isStretch) _lastPosOnStretch = p;
 
     const float s = BaseSpeed();
     const float a = s > 0.0f ? engine::Mathf::Clamp01(h / s * direction.magnitude()) : 0.0f;
@@ -333,7 +334,7 @@ float PlayerMovementController::JumpBackDistance() const {
 void PlayerMovementController::JumpBack() {
     if (!dome) return;
     _vibrationTimer = 0.0f;
-    PlayerHaptics::Vibrate(PlayerHaptics::Kind::Medium);
+    GameVibrationManager::Instance()->Vibrate(VibrationType::MediumImpact);
     Close();
     Reset();
     _isJumpingBack = true;
@@ -389,7 +390,7 @@ void PlayerMovementController::ChangeDome(Dome* enteredDome) {
     dome = enteredDome;
     enteredDome->UpdateEffectorPosition(_effectorPosition);
     enteredDome->SetPlayerTransform(transform());
-    PlayerHaptics::Vibrate(PlayerHaptics::Kind::Medium);
+    GameVibrationManager::Instance()->Vibrate(VibrationType::MediumImpact);
     if (domeChangeParticle) {
         if (domeChangeParticle->isPlaying()) domeChangeParticle->Stop(true);
         domeChangeParticle->Play();

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "economy/buildings/buildings_controller.h"
 #include "economy/buildings/pump_machine/pump_machine_building.h"
 #include "engine/content/content_library.h"
 #include "engine/content/content_root.h"
@@ -80,6 +81,11 @@ TEST_F(PlanetContentTest, TheGameSceneOpensPlanetOneAndFollowsThePlayersPlace) {
     ASSERT_NE(planet, nullptr);
     ExpectPlayable(*planet);
     EXPECT_TRUE(planet->MasterDome()->IsInitialized());
+    ASSERT_NE(planet->GetBuildingsController(), nullptr);
+    EXPECT_EQ(BuildingsController::Instance(), planet->GetBuildingsController());
+    auto* pump = planet->GetBuildingsController()->GetBuildingById<PumpMachineBuilding>(BuildingId::PumpMachine);
+    ASSERT_NE(pump, nullptr);
+    EXPECT_EQ(pump->dome.get(), planet->MasterDome());
     EXPECT_GT(planet->MasterDome()->DomeRadius(), 0.0f);
     EXPECT_TRUE(LevelManager::Instance()->IsLevelOrderFinal());
     EXPECT_FALSE(LevelManager::Instance()->IsCurrentPlanetLastPlanet());

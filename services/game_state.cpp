@@ -1,14 +1,31 @@
 #include "services/game_state.h"
 
+#include "world/flow/game_manager.h"
+#include "world/flow/level_manager.h"
+#include "world/records/game_save_data_controller.h"
+
 namespace game_state {
 namespace {
 
 class GameManagersSource final : public ISource {
 public:
-    int CurrentLevelId() const override { return 0; }
-    float TotalPlaytime() const override { return 0.0f; }
-    bool IsHapticActive() const override { return true; }
-    std::optional<engine::DateTime> ApplicationFirstEnterTime() const override { return std::nullopt; }
+    int CurrentLevelId() const override {
+        const LevelManager* levels = LevelManager::Instance();
+        return levels ? levels->CurrentLevelID() : 0;
+    }
+    float TotalPlaytime() const override {
+        const GameManager* game = GameManager::Instance();
+        return game ? game->GetTotalPlaytime() : 0.0f;
+    }
+    bool IsHapticActive() const override {
+        const GameSaveDataController* record = GameSaveDataController::Instance();
+        return record ? record->IsHapticActive() : true;
+    }
+    std::optional<engine::DateTime> ApplicationFirstEnterTime() const override {
+        const GameSaveDataController* record = GameSaveDataController::Instance();
+        if (!record || record->GetApplicationFirstEnterTime().isZero()) return std::nullopt;
+        return record->GetApplicationFirstEnterTime();
+    }
 };
 
 const ISource*& Current() {

@@ -11,17 +11,13 @@
 #include "engine/core/settings.h"
 #include "framework/pool/pools.h"
 #include "services/tessera/analytics_values.h"
+#include "world/records/game_save_data.h"  // PTEvent, the play-time milestones
 
 // The kind of offer in offer events.
 enum class OfferType { PowerUp = 1, SpecialOffer = 2, ResourcePile = 3, Revive = 4, UpgradeResourceOffer = 5 };
 ENGINE_ENUM_NAMES(OfferType, {OfferType::PowerUp, "PowerUp"}, {OfferType::SpecialOffer, "SpecialOffer"},
                   {OfferType::ResourcePile, "ResourcePile"}, {OfferType::Revive, "Revive"},
                   {OfferType::UpgradeResourceOffer, "UpgradeResourceOffer"});
-
-// Play-time milestones.
-enum class PTEvent { PT180Sec = 0, PT600Sec = 1, PT1800Sec = 2, PT3600Sec = 3 };
-ENGINE_ENUM_NAMES(PTEvent, {PTEvent::PT180Sec, "PT180Sec"}, {PTEvent::PT600Sec, "PT600Sec"},
-                  {PTEvent::PT1800Sec, "PT1800Sec"}, {PTEvent::PT3600Sec, "PT3600Sec"});
 
 // The member name of an enum value for event texts; the number for a value without a name.
 template <class E>

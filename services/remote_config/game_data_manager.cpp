@@ -1,9 +1,9 @@
 #include "services/remote_config/game_data_manager.h"
 
-#include <charconv>
-
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
+#include "progression/upgrades/game_upgrades_manager.h"
+#include "progression/upgrades/upgrade.h"
 #include "services/remote_config/remote_number.h"
 #include "services/vendor/vendor_registry.h"
 
@@ -61,4 +61,10 @@ void GameDataManager::ApplyRemoteValues() {
     if (group.empty()) return;
     engine::Log::Info("Bag Capacity Group From Remote => {}", group);
     bagCapacityGroup = group;
+    if (group == "B") StartRoutine(ChangeBagCapacityUpgradeValues());
+}
+
+engine::Routine GameDataManager::ChangeBagCapacityUpgradeValues() {
+    while (!GameUpgradesManager::Instance()) co_await engine::NextFrame();
+    if (bagCapacityUpgrade) GameUpgradesManager::Instance()->ChangeUpgradeValues(*bagCapacityUpgrade);
 }

@@ -2,9 +2,12 @@
 
 #include <string>
 
+#include "engine/core/asset_ref.h"
 #include "engine/core/component.h"
 #include "engine/core/settings.h"
 #include "engine/routines/routine.h"
+
+#include "progression/upgrades/upgrade.h"
 
 // The few values remote configuration may change, read once when the manager wakes and only if the
 // analytics service has its remote configuration ready then; otherwise the scene values hold for the
@@ -20,6 +23,8 @@ public:
     std::string levelGroup = "A";
     // "B" switches the bag-capacity upgrade table for the run.
     std::string bagCapacityGroup = "A";
+    // The bag-capacity upgrade whose values group "B" plays with.
+    engine::AssetRef<Upgrade> bagCapacityUpgrade;
     float mountRewardedFirstShowTime = 180.0f;
     float mountRewardedRegenTime = 300.0f;
 
@@ -29,6 +34,7 @@ public:
         s.Field("canResourceRewardedOffersRegen", &GameDataManager::canResourceRewardedOffersRegen);
         s.Field("levelGroup", &GameDataManager::levelGroup);
         s.Field("bagCapacityGroup", &GameDataManager::bagCapacityGroup);
+        s.Field("bagCapacityUpgrade", &GameDataManager::bagCapacityUpgrade);
         s.Field("mountRewardedFirstShowTime", &GameDataManager::mountRewardedFirstShowTime);
         s.Field("mountRewardedRegenTime", &GameDataManager::mountRewardedRegenTime);
     }
@@ -47,4 +53,5 @@ public:
 
 private:
     void ApplyRemoteValues();
+    engine::Routine ChangeBagCapacityUpgradeValues();
 };

@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/testing/comma_locale.h"
 #include "engine/testing/engine_fixture.h"
+#include "progression/upgrades/game_upgrades_manager.h"
 #include "services/remote_config/remote_number.h"
 #include "services/testing/fake_vendors.h"
 
@@ -117,6 +118,39 @@ TEST_F(GameDataManagerTest, ASecondManagerDestroysItselfAndKeepsTheFirstsValues)
     EXPECT_FALSE(second);
     EXPECT_EQ(GameDataManager::Instance(), first);
     EXPECT_NE(first->gameObject()->scene(), engine().persistentScene());
+}
+
+std::shared_ptr<Upgrade> BagUpgrade(std::vector<float> values) {
+    auto u = std::make_shared<Upgrade>();
+    u->upgradeType = UpgradeType::PlayerResourceBagCapacity;
+    u->targetId = UpgradeTargetId::Player;
+    u->upgradeValues = std::move(values);
+    return u;
+}
+
+TEST_F(GameDataManagerTest, GroupBSwapsTheBagCapacityTableOnceOnTheFrameTheUpgradeManagerExists) {
+    for (const char* group : {"B", "b", "A"}) {
+        SCOPED_TRACE(group);
+        vendors.analytics.remoteConfigsReady = true;
+        vendors.analytics.remoteConfigs = {{"bagCapacityGroup", group}};
+        auto registered = BagUpgrade({10, 20});
+        GameDataManager* data = Make([](GameDataManager& m) { m.bagCapacityUpgrade = engine::AssetRef<Upgrade>(BagUpgrade({15, 30})); });
+        Step(3);
+        engine::GameObject* go = engine::GameObject::Create("Upgrades", nullptr, false);
+        auto* upgrades = go->AddComponent<GameUpgradesManager>();
+        upgrades->allUpgrades = {engine::AssetRef<Upgrade>(registered)};
+        go->SetActive(true);
+        EXPECT_EQ(registered->upgradeValues, (std::vector<float>{10, 20}));
+        Step();
+        const std::vector<float> expected = std::string(group) == "B" ? std::vector<float>{15, 30} : std::vector<float>{10, 20};
+        EXPECT_EQ(registered->upgradeValues, expected);
+        registered->upgradeValues = {1};
+        Step(3);
+        EXPECT_EQ(registered->upgradeValues, (std::vector<float>{1}));  // once only
+        engine::Destroy(go);
+        engine::Destroy(data->gameObject());
+        Step();
+    }
 }
 
 TEST(RemoteNumber, ParsesDecimalTextWhateverTheProcessLocale) {

@@ -127,7 +127,7 @@ void Dome::SetRenderersActive(bool value) {
         if (r) r->SetEnabled(value);
 }
 
-void Dome::Update() {
+void Dome::LateUpdate() {
     if (_isFakeEffectorMoving && fakeEffector) WriteVector("_EffectorPosition", fakeEffector->position());
 }
 

@@ -59,7 +59,8 @@ public:
     void SetId(int id) { domeId = id; }
 
     void Awake() override;
-    void Update() override;
+    // After the tweens moved, so the shader sees where the sliding marker is now.
+    void LateUpdate() override;
     void OnTriggerEnter(engine::Collider* other) override;
 
 private:

@@ -3,9 +3,9 @@
 #include "economy/collectables/collectable.h"
 #include "economy/collectables/collector.h"
 #include "economy/collectables/collector_identity.h"
-#include "economy/collectables/economy_feedback.h"
 #include "economy/resources/resource_controller.h"
 #include "engine/core/type_info.h"
+#include "services/haptics/game_vibration_manager.h"
 
 ENGINE_REGISTER_COMPONENT(IncreaseResourceAmountCA);
 
@@ -33,6 +33,6 @@ bool IncreaseResourceAmountCA::Execute(Collector* collector) {
         if (!isPlayer) return false;
         addToStore();
     }
-    if (isPlayer) EconomyFeedback::PickupCollected();
+    if (isPlayer) GameVibrationManager::Instance()->Vibrate(VibrationType::LightImpact);
     return true;
 }

@@ -1,5 +1,0 @@
-#include "economy/collectables/economy_feedback.h"
-
-namespace EconomyFeedback {
-void PickupCollected() {}
-}

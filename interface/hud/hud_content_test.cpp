@@ -15,6 +15,8 @@
 #include "interface/hud/fade_panel.h"
 #include "interface/hud/game_panel.h"
 #include "interface/panels/ui_manager.h"
+#include "interface/widgets/rewarded_button.h"
+#include "interface/widgets/warning_text.h"
 
 namespace {
 
@@ -87,6 +89,50 @@ TEST_F(HudContentTest, AFlightFromContentLandsInItsSlot) {
     RunSeconds(3.0f);
     EXPECT_EQ(paid, 1);
     EXPECT_EQ(hud->GetCurrencyAmountHolder(CurrencyAmountHolderID::Gear)->currencyAmountText->text(), "12");
+}
+
+}  // namespace
+
+
+namespace {
+
+class PopupPartsContentTest : public engine::testing::EngineTest {
+protected:
+    engine::GameObject* Copy(const char* path) {
+        engine::ContentLibrary::Current().SetRoot(engine::FindContentRoot());
+        engine::GameObject* t = engine::ContentLibrary::Current().LoadTemplate(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? engine::Instantiate(t) : nullptr;
+    }
+};
+
+TEST_F(PopupPartsContentTest, RewardedButtonAndWarningFromContentWork) {
+    engine::GameObject* b = Copy("templates/interface/rewarded_button.json");
+    ASSERT_NE(b, nullptr);
+    auto* rewarded = b->GetComponent<RewardedButton>();
+    ASSERT_NE(rewarded, nullptr);
+    rewarded->SetLoadingActive(true);
+    EXPECT_TRUE(rewarded->IsLoadingActive());
+    EXPECT_TRUE(rewarded->adIconLoading->activeSelf());
+    EXPECT_FALSE(rewarded->buttonTexts[0]->gameObject()->activeSelf());
+    EXPECT_EQ(rewarded->Button()->GetComponent<engine::Image>()->sprite().path(), "sprites/interface/button_grey.json");
+    rewarded->SetLoadingActive(false);
+    EXPECT_FALSE(rewarded->IsLoadingActive());
+    EXPECT_TRUE(rewarded->Button()->interactable());
+
+    engine::GameObject* w = Copy("templates/interface/warning_text.json");
+    ASSERT_NE(w, nullptr);
+    auto* warning = w->GetComponent<::WarningText>();
+    ASSERT_NE(warning, nullptr);
+    Step();
+    warning->ShowWarningText(-1.0f);
+    RunSeconds(0.6f);
+    EXPECT_FLOAT_EQ(w->transform()->localScale().x, 1.0f);
+    RunSeconds(2.0f);
+    EXPECT_FALSE(warning->IsActive());
+    engine::Color plate;
+    ASSERT_TRUE(engine::Color::TryParseHtml("#8B1E1EE6", plate));
+    EXPECT_NEAR(warning->bgImage->color().a, plate.a, 1e-3f);
 }
 
 }  // namespace

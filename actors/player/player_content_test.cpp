@@ -8,7 +8,10 @@
 #include "actors/player/player_movement_controller.h"
 #include "actors/player/player_resource_bag_controller.h"
 #include "actors/player/backpacks/back_pack_controller.h"
+#include "economy/bags/resource_bag.h"
+#include "economy/collectables/collectable.h"
 #include "engine/content/content_library.h"
+#include "framework/pool/pool_manager.h"
 #include "engine/content/content_root.h"
 #include "engine/content/scene_manager.h"
 #include "engine/platform/screen.h"
@@ -56,6 +59,15 @@ TEST_F(PlayerContentTest, InTheGameSceneADragOfAJoystickRadiusWalksThePlayerAtFu
     EXPECT_NEAR(moved.x, movement->movementSpeed * 0.5f, 0.3f);
     EXPECT_NEAR(moved.z, 0.0f, 0.05f);
     pointer.Release().Frames(1);
+
+    // A pickup dropped beside the player is pulled into the bag.
+    auto* bag = player->GetComponent<ResourceBag>();
+    const int carried = bag->CurrentAmount();
+    engine::GameObject* pickup = Brindle::PoolManager::PoolManager::Instance()->Spawn(
+        Brindle::PoolManager::Pools::Types::Iron, player->transform()->position() + engine::Vector3(1.5f, 0.5f, 0.0f));
+    ASSERT_NE(pickup, nullptr);
+    pickup->GetComponent<Collectable>()->SetActive(true);
+    EXPECT_TRUE(StepUntil([&] { return bag->CurrentAmount() == carried + 1; }, 2.0f));
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << log.Messages(engine::LogLevel::Error).front();
 }
 

@@ -12,6 +12,8 @@
 #include "world/camera/camera_controller.h"
 #include "world/dome/dome.h"
 #include "world/dome/dome_area.h"
+#include "actors/player/player.h"
+#include "world/flow/game_manager.h"
 #include "world/flow/level_manager.h"
 #include "world/planet/planet.h"
 #include "world/planet/skybox_plane.h"
@@ -72,7 +74,7 @@ TEST_F(PlanetContentTest, BothPlanetTemplatesArePlayable) {
     }
 }
 
-TEST_F(PlanetContentTest, TheGameSceneOpensPlanetOneAndFollowsThePlayersPlace) {
+TEST_F(PlanetContentTest, TheGameSceneOpensPlanetOneAndFollowsThePlayer) {
     ASSERT_TRUE(engine::SceneManager::LoadScene(2));
     world::testing::TransitionJournal journal;
     ASSERT_TRUE(StepUntil([&] { return journal.Count("LevelTransitionCompleted") == 1; }, 6.0f));
@@ -95,7 +97,9 @@ TEST_F(PlanetContentTest, TheGameSceneOpensPlanetOneAndFollowsThePlayersPlace) {
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->CanFollow());
     ASSERT_TRUE(camera->followTarget);
-    EXPECT_EQ(camera->followTarget->gameObject()->name(), "Player Place");
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    ASSERT_NE(GameManager::Instance()->GetPlayer(), nullptr);
+    EXPECT_EQ(camera->followTarget->gameObject(), GameManager::Instance()->GetPlayer()->gameObject());
     const engine::Vector3 follow = camera->followTarget->position() + camera->offset;
     EXPECT_LT(engine::Vector3::Distance(camera->transform()->position(), follow), 0.1f);
     EXPECT_TRUE(planet->PlanetSkybox()->gameObject()->activeSelf());

@@ -15,6 +15,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/log.h"
 #include "engine/storage/preferences.h"
+#include "services/vendor/desktop_vendors.h"
 
 namespace {
 
@@ -125,6 +126,8 @@ int main(int argc, char** argv) {
         // The window comes first, so the game starts on a screen of the window's size.
         Output out;
         if (!OpenOutput(parsed.options, out)) return 1;
+        // The phone services answer through their desktop stand-ins (settings and journals in the data folder).
+        vendor::InstallDesktopVendors(e.dataPath, out.window != nullptr);
         std::string error;
         if (!app::StartGame(error)) {
             std::fprintf(stderr, "oxydome: %s\n", error.c_str());
@@ -134,6 +137,7 @@ int main(int argc, char** argv) {
         // Everything the game keeps on focus loss is written before it goes (closing the window
         // has raised it already).
         if (e.applicationFocused()) e.SetApplicationFocus(false);
+        vendor::VendorRegistry::Reset();
     }
     return status;
 }

@@ -95,4 +95,14 @@ TEST_F(InteractionAreaTest, ASwitchedOffAreaReportsNothingUntilSwitchedOnAgain) 
     EXPECT_EQ(journal, (std::vector<std::string>{"in player"}));
 }
 
+TEST_F(InteractionAreaTest, SwitchingOffWithAUserInsideReportsItsExitSoNoBuildingKeepsServingIt) {
+    InteractionArea* area = MakeArea(User::Player);
+    engine::GameObject* player = MakeWalker("player", User::Player);
+    WalkTo(player, {0, 0, 0});
+    area->SetActive(false);
+    Step(2);
+    WalkTo(player, {10, 0, 0});
+    EXPECT_EQ(journal, (std::vector<std::string>{"in player", "out player"}));
+}
+
 }  // namespace

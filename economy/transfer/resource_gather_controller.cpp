@@ -109,6 +109,7 @@ void ResourceGatherController::GatherResource() {
         _isResourceGathered = true;
         const ResourceType paid = type;
         GatherResourceMathematically(paid, n);
+        ResourceGathered.Raise(paid, n);
         GatherResourceVisually(paid);
         CheckRequirements();
         return;

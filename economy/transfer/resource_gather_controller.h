@@ -49,6 +49,9 @@ public:
     // The index of the stage just paid; CurrentIndex still reads it during the call.
     engine::Event<int> AllCurrentNeededResourcesGathered;
     engine::Event<> AllNeededResourcesGathered;
+    // After each payment (type, amount), with the remaining amounts already lowered: a building saves
+    // its progress here so that a payment the store has already booked is never lost.
+    engine::Event<ResourceType, int> ResourceGathered;
 
     int CurrentIndex() const { return _currentIndex; }
     // What remains of the current stage, in the stage's entry order. Buildings copy it into their records.

@@ -104,9 +104,13 @@ TEST_F(ResourceGatherControllerTest, TheFirstUnitGoesAfterTheDelayAndOneTickAndM
 
 TEST_F(ResourceGatherControllerTest, StandingPaysMorePerTickInBandsUntilTheStageIsPaid) {
     MakeController({Stage({{ResourceType::Money, 1000}})});
+    std::vector<int> savedRemaining;
+    controller->ResourceGathered.Connect([&](ResourceType, int) { savedRemaining.push_back(Remaining(ResourceType::Money)); });
     Give(ResourceType::Money, 2000);
     Enter();
     RunSeconds(5.0f);
+    ASSERT_EQ(savedRemaining.size(), paid.size()) << "every payment is announced";
+    EXPECT_EQ(savedRemaining.back(), 1000 - PaidTotal()) << "with the stage already lowered by it";
     std::vector<int> steps;
     for (auto [t, n] : paid)
         if (steps.empty() || steps.back() != n) steps.push_back(n);

@@ -323,6 +323,27 @@ TEST_F(PowerUpsControllerTest, AMissingCatalogueOrTemplateOnlyLogs) {
     EXPECT_FALSE(controller->IsAnyPowerUpActive());
 }
 
+TEST_F(PowerUpsControllerTest, OneControllerAndOneCatalogueServeAndADisabledControllerHearsNoGrant) {
+    MakeController();
+    engine::GameObject* second = engine::GameObject::Create("More PowerUps");
+    second->AddComponent<PowerUpsController>();
+    EXPECT_TRUE(second->IsDestroyed());
+    EXPECT_EQ(PowerUpsController::Instance(), controller);
+    engine::GameObject* otherCatalogue = engine::GameObject::Create("More Catalogue");
+    otherCatalogue->AddComponent<PowerUpsDataManager>();
+    EXPECT_TRUE(otherCatalogue->IsDestroyed());
+    EXPECT_EQ(PowerUpsDataManager::Instance(), catalogue);
+    Step();
+
+    controller->SetEnabled(false);
+    Grant(PowerUpID::LaserPower, 30);
+    EXPECT_FALSE(controller->IsPowerUpActive(PowerUpID::LaserPower));
+    controller->SetEnabled(true);
+    Grant(PowerUpID::LaserPower, 30);
+    EXPECT_TRUE(controller->IsPowerUpActive(PowerUpID::LaserPower));
+    EXPECT_EQ(journal.lines, std::vector<std::string>{"+LaserPower"}) << "heard once, not twice";
+}
+
 TEST(PowerUpDurations, CompareWithinAMillionthAndAFloorNearZero) {
     EXPECT_TRUE(PowerUpDurationsEqual(60.0f, 60.0f));
     EXPECT_TRUE(PowerUpDurationsEqual(60.0f, 60.000001f));

@@ -49,19 +49,42 @@ engine::Routine GameAdvertisementManager::DestroyBannerOnceDataIsReady() {
     if (bannerArea) bannerArea->SetActive(false);
 }
 
-// The wrappers hold nothing of the manager: an answer that comes after it is gone still reaches the
-// caller.
+// The answers hold nothing of the manager but the readiness list: an answer that comes after it is
+// gone still reaches the callers.
 void GameAdvertisementManager::HasRewarded(Callback onSuccess, Callback onFailed) {
+    DropUnanswerable(_readiness);
+    _readiness->waiting.emplace_back(std::move(onSuccess), std::move(onFailed));
+    Ask(_readiness);
+}
+
+void GameAdvertisementManager::DropUnanswerable(const std::shared_ptr<Readiness>& readiness) {
+    if (readiness->asking && !readiness->askedOf) *readiness = Readiness{};
+}
+
+void GameAdvertisementManager::Ask(const std::shared_ptr<Readiness>& readiness) {
+    DropUnanswerable(readiness);
+    if (readiness->asking) return;
     Tessera* t = Tessera::Instance();
     if (!t) return;
+    readiness->asking = true;
+    readiness->askedOf = t;
+    // Taken before anyone is called, so a caller that asks again from its answer opens a new question.
+    auto take = [](const std::shared_ptr<Readiness>& r) {
+        r->asking = false;
+        return std::exchange(r->waiting, {});
+    };
     t->MEDIATION_HasRewarded(
-        [onSuccess = std::move(onSuccess)] {
-            engine::Log::Info("HasRewarded => true");
-            if (onSuccess) onSuccess();
+        [readiness, take] {
+            for (auto& [onSuccess, onFailed] : take(readiness)) {
+                engine::Log::Info("HasRewarded => true");
+                if (onSuccess) onSuccess();
+            }
         },
-        [onFailed = std::move(onFailed)](const std::string&) {
-            engine::Log::Info("HasRewarded => false");
-            if (onFailed) onFailed();
+        [readiness, take](const std::string&) {
+            for (auto& [onSuccess, onFailed] : take(readiness)) {
+                engine::Log::Info("HasRewarded => false");
+                if (onFailed) onFailed();
+            }
         });
 }
 
@@ -69,20 +92,24 @@ void GameAdvertisementManager::ShowRewarded(Callback onSuccess, Callback onFail)
     Brindle::EventManager::Get<AdvertisementShown>().Execute();
     Tessera* t = Tessera::Instance();
     if (!t) return;
+    auto readiness = _readiness;
     t->MEDIATION_ShowRewarded(
-        [onSuccess = std::move(onSuccess)] {
+        [readiness, onSuccess = std::move(onSuccess)] {
             engine::Log::Info("Rewarded Ad Shown!");
-            OnRewardedAdShown();
+            AfterShow(readiness);
             if (onSuccess) onSuccess();
         },
-        [onFail = std::move(onFail)](const std::string& reason) {
+        [readiness, onFail = std::move(onFail)](const std::string& reason) {
             engine::Log::Info("Rewarded Ad Failed, Because => {}", reason);
-            OnRewardedAdShown();
+            AfterShow(readiness);
             if (onFail) onFail();
         });
 }
 
-void GameAdvertisementManager::OnRewardedAdShown() {
-    if (Tessera* t = Tessera::Instance()) t->MEDIATION_HasRewarded(nullptr, nullptr);
+void GameAdvertisementManager::OnRewardedAdShown() { AfterShow(_readiness); }
+
+void GameAdvertisementManager::AfterShow(const std::shared_ptr<Readiness>& readiness) {
+    // Preload the next ad; a question already open covers it.
+    Ask(readiness);
     GameEventManager::Instance()->RewardedAdShown();
 }

@@ -1,6 +1,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/settings.h"
@@ -25,7 +28,9 @@ public:
     static GameAdvertisementManager* Instance();
 
     // onSuccess once an ad is ready (before the call returns when one already is), onFailed when none
-    // can be loaded. Both empty preloads an ad.
+    // can be loaded. Both empty preloads an ad. Every request is answered once: while one readiness
+    // question is open with the ad service, later ones (and the preload after each show) wait for its
+    // answer instead of replacing it.
     void HasRewarded(Callback onSuccess = nullptr, Callback onFailed = nullptr);
     // Raises AdvertisementShown, then shows the ad: onSuccess when the reward was earned, onFail when the
     // ad failed or was closed early. Either way the next ad is preloaded and the show is reported.
@@ -36,6 +41,21 @@ public:
     void OnDestroy() override;
 
 private:
-    static void OnRewardedAdShown();
+    struct Readiness {
+        bool asking = false;
+        // The SDK manager the open question went to; when it is gone (a new run of the engine) the
+        // question will never be answered and its callers are dropped.
+        engine::Ref<engine::Component> askedOf;
+        std::vector<std::pair<Callback, Callback>> waiting;
+    };
+    // Opens a readiness question with the ad service unless one is open.
+    static void Ask(const std::shared_ptr<Readiness>& readiness);
+    static void DropUnanswerable(const std::shared_ptr<Readiness>& readiness);
+    // After every finished show: preload and report.
+    void OnRewardedAdShown();
+    static void AfterShow(const std::shared_ptr<Readiness>& readiness);
     engine::Routine DestroyBannerOnceDataIsReady();
+
+    // Shared with the answers, which may come after the manager is gone.
+    std::shared_ptr<Readiness> _readiness = std::make_shared<Readiness>();
 };

@@ -10,6 +10,7 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
+#include "services/remote_config/game_data_manager.h"
 
 ENGINE_REGISTER_COMPONENT(CameraController);
 ENGINE_REGISTER_COMPONENT(LookToCamera);
@@ -51,10 +52,9 @@ void CameraController::OnDestroy() {
 }
 
 void CameraController::Start() {
-    if (_configuredSetting) ChangeCameraSetting(*_configuredSetting);
+    // The remote configuration chooses among the offsets.
+    if (auto* remote = GameDataManager::Instance()) ChangeCameraSetting(remote->CamSettings());
 }
-
-void CameraController::SetConfiguredSetting(std::optional<std::string> setting) { _configuredSetting = std::move(setting); }
 
 void CameraController::SetFollowTarget(engine::Transform* target) {
     followTarget = target;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,8 +64,6 @@ public:
     void ChangeCameraSetting(const std::string& setting);
     // Points the rig at another target (the player once it exists).
     void SetFollowTarget(engine::Transform* target);
-    // The camera setting the remote configuration chose, applied on the first frame.
-    void SetConfiguredSetting(std::optional<std::string> setting);
 
     void Awake() override;
     void Start() override;
@@ -85,7 +82,6 @@ private:
     engine::Sequence _moveToPositionSequence;
     engine::RoutineHandle _pendingFollowChange;
     engine::Quaternion _followRotation;
-    std::optional<std::string> _configuredSetting;
 };
 
 // Turns a world label toward the camera after every frame's updates.

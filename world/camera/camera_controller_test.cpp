@@ -6,6 +6,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "services/remote_config/game_data_manager.h"
 #include "world/testing/world_fixture.h"
 
 namespace {
@@ -131,10 +132,10 @@ TEST_F(CameraControllerTest, CameraSettingsPickAnOffset) {
     }
 }
 
-TEST_F(CameraControllerTest, TheConfiguredSettingAppliesOnTheFirstFrame) {
+TEST_F(CameraControllerTest, TheRemoteSettingAppliesOnTheFirstFrame) {
+    MakeGameData()->camSettings = "C";
     auto* rig = MakeCameraRig(nullptr, 5.0f, {0, 10, -10});
     rig->cameraOffsets = {{0, 0, 0}, {0, 30, -20}, {0, 40, -30}};
-    rig->SetConfiguredSetting("C");
     Step();
     EXPECT_EQ(rig->offset, engine::Vector3(0, 40, -30));
 }

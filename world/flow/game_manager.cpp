@@ -7,6 +7,8 @@
 #include "engine/core/time.h"
 #include "engine/core/type_info.h"
 #include "interface/panels/ui_manager.h"
+#include "services/analytics/game_event_manager.h"
+#include "services/attribution/adjust_event_manager.h"
 #include "world/flow/level_manager.h"
 #include "world/planet/planet.h"
 #include "world/records/game_save_data_controller.h"
@@ -21,15 +23,15 @@ engine::Ref<GameManager>& InstanceRef() {
 
 struct Milestone {
     float threshold;
-    int attributionEventId;
+    AdjustEventId attributionEvent;
     PTEvent ptEvent;
 };
 // In checking order.
 constexpr std::array<Milestone, 4> kMilestones{{
-    {180.0f, 11, PTEvent::PT180Sec},
-    {600.0f, 10, PTEvent::PT600Sec},
-    {1800.0f, 12, PTEvent::PT1800Sec},
-    {3600.0f, 13, PTEvent::PT3600Sec},
+    {180.0f, AdjustEventId::Ret180Sec, PTEvent::PT180Sec},
+    {600.0f, AdjustEventId::Ret600Sec, PTEvent::PT600Sec},
+    {1800.0f, AdjustEventId::Ret1800Sec, PTEvent::PT1800Sec},
+    {3600.0f, AdjustEventId::Ret3600Sec, PTEvent::PT3600Sec},
 }};
 }  // namespace
 
@@ -81,9 +83,11 @@ void GameManager::CheckMilestones() {
         levelId = levels->CurrentPlanet() ? levels->CurrentPlanet()->LevelID() : levels->CurrentLevelID();
     for (const Milestone& m : kMilestones) {
         if (total < m.threshold) continue;
-        if (!IsAttributionEventSent(m.attributionEventId)) SendAttributionEvent(m.attributionEventId);
+        // Two guards of their own: either record may have been lost without the other.
+        if (auto* attribution = AdjustEventManager::Instance())
+            if (!attribution->IsAdjustEventSent(m.attributionEvent)) attribution->SendOneTimeAdjustEvent(m.attributionEvent);
         if (records && !records->IsPtEventSent(m.ptEvent)) {
-            SendPtEvent(m.ptEvent, total, levelId);
+            GameEventManager::Instance()->SendPtEvent(m.ptEvent, total, levelId);
             records->AddPtEventToSavedPtEvents(m.ptEvent);
         }
     }
@@ -95,12 +99,7 @@ void GameManager::OnApplicationFocus(bool hasFocus) {
     _timeToSave = 0.0f;
 }
 
-// ---- the services the clock calls ----
-
 void GameManager::ShowFadePanel() {
     // The first planet is revealed out of black.
     Brindle::UIManager::UIManager::Show(Brindle::UIManager::PanelType::Fade, false);
 }
-bool GameManager::IsAttributionEventSent(int) const { return true; }
-void GameManager::SendAttributionEvent(int) {}
-void GameManager::SendPtEvent(PTEvent, float, int) {}

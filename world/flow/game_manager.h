@@ -33,9 +33,6 @@ public:
 private:
     void CheckMilestones();
     void ShowFadePanel();
-    bool IsAttributionEventSent(int eventId) const;
-    void SendAttributionEvent(int eventId);
-    void SendPtEvent(PTEvent ptEvent, float totalPlaytime, int levelId);
 
     float _timeToSave = 0.0f;
     float _ptCheckTimer = 0.0f;

@@ -9,6 +9,8 @@
 #include "framework/events/game_events.h"
 #include "interface/hud/fade_panel.h"
 #include "interface/panels/ui_manager.h"
+#include "services/analytics/game_event_manager.h"
+#include "services/remote_config/game_data_manager.h"
 #include "world/camera/camera_controller.h"
 #include "world/flow/game_manager.h"
 #include "world/planet/planet.h"
@@ -211,11 +213,15 @@ bool LevelManager::IsCurrentPlanetLastPlanet() const {
 
 // ---- the services the flow calls ----
 
-bool LevelManager::GameDataReady() { return true; }
+bool LevelManager::GameDataReady() { return GameDataManager::Instance() != nullptr; }
 bool LevelManager::InterfaceReady() { return UIManager::Instance() != nullptr; }
 void LevelManager::ShowFade() { UIManager::Show(PanelType::Fade, false); }
 void LevelManager::ShowHud() { UIManager::Show(PanelType::Game, false); }
-void LevelManager::SendLevelStarted(int) {}
-void LevelManager::SendLevelStartedUnique(int, float) {}
-void LevelManager::SendLevelCompleted(int, float, float) {}
-void LevelManager::SendPlanetChanged(int) {}
+void LevelManager::SendLevelStarted(int levelId) { GameEventManager::Instance()->LevelStarted(levelId); }
+void LevelManager::SendLevelStartedUnique(int levelId, float totalPlayTime) {
+    GameEventManager::Instance()->LevelStartedUnique(levelId, totalPlayTime);
+}
+void LevelManager::SendLevelCompleted(int levelId, float totalPlayTime, float timeOnPlanet) {
+    GameEventManager::Instance()->LevelCompleted(levelId, totalPlayTime, timeOnPlanet);
+}
+void LevelManager::SendPlanetChanged(int levelId) { GameEventManager::Instance()->PlanetChanged(levelId); }

@@ -10,6 +10,8 @@
 #include "world/planet/planet.h"
 #include "world/planet/planet_data_entry.h"
 #include "world/planet/skybox_plane.h"
+#include "services/testing/fake_vendors.h"
+#include "services/testing/tessera_recorder.h"
 #include "world/testing/world_fixture.h"
 
 namespace {
@@ -45,7 +47,21 @@ protected:
         return levels;
     }
 
+    // Analytics keys heard since the last call.
+    std::vector<std::string> TakeKeys() {
+        auto keys = analytics.DesignKeys();
+        analytics.Clear();
+        return keys;
+    }
+    float ValueOf(const std::string& key) const {
+        for (const auto& o : analytics.outputs)
+            if (o.key == key && o.value) return *o.value;
+        return -1.0f;
+    }
+
     world::testing::TransitionJournal journal;
+    vendor::testing::FakeVendors vendors;
+    services::testing::TesseraRecorder analytics;
 };
 
 TEST_F(LevelManagerTest, TheFirstStartRevealsThePlanetOutOfBlackThenFliesDownToFollow) {
@@ -70,9 +86,14 @@ TEST_F(LevelManagerTest, TheFirstStartRevealsThePlanetOutOfBlackThenFliesDownToF
     // The planet is recorded as started when the fade begins to lift, not before.
     RunUntil(2.9f);
     EXPECT_FALSE(StoredLevelRecord() && StoredLevelRecord()->completedLevels == std::vector<int>{1});
+    EXPECT_TRUE(TakeKeys().empty());
     RunUntil(3.2f);
     ASSERT_TRUE(StoredLevelRecord());
     EXPECT_EQ(StoredLevelRecord()->completedLevels, std::vector<int>{1});
+    // The unique start carries the total play time so far.
+    EXPECT_NEAR(ValueOf("LevelProgression:LevelStartedUnique:1"), 3.0f, 0.1f);
+    EXPECT_EQ(TakeKeys(), (std::vector<std::string>{"LevelProgression:LevelStarted:1",
+                                                    "LevelProgression:LevelStartedUnique:1"}));
 
     RunUntil(4.5f);
     EXPECT_NEAR(journal.TimeOf("LevelTransitionCompleted"), 4.0f, 0.1f);
@@ -98,6 +119,7 @@ TEST_F(LevelManagerTest, AResumedGameOpensTheLastPlanetAndKeepsItsRecord) {
     RunUntil(4.5f);
     EXPECT_EQ(LiveIds(), std::vector<int>{2});
     EXPECT_EQ(journal.CompletedPlanets(), std::vector<int>{2});
+    EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStarted:2"});
     ASSERT_TRUE(StoredLevelRecord());
     EXPECT_EQ(StoredLevelRecord()->completedLevels, (std::vector<int>{1, 2}));
 }
@@ -113,8 +135,21 @@ TEST_F(LevelManagerTest, AnOrderTextReplacesTheEditorOrderBeforeThePlanetIsChose
     EXPECT_FALSE(levels->IsCurrentPlanetLastPlanet());
 }
 
+TEST_F(LevelManagerTest, NoPlanetIsChosenBeforeTheRemoteConfigurationExists) {
+    MakeSaveStore();
+    MakeGameRecords();
+    LevelManager* levels = MakePlanetLevelManager({1});
+    RunSeconds(2.0f);
+    EXPECT_TRUE(LiveIds().empty());
+    EXPECT_FALSE(levels->IsLevelOrderFinal());
+    MakeGameData();
+    Step(2);
+    EXPECT_EQ(LiveIds(), std::vector<int>{1});
+}
+
 TEST_F(LevelManagerTest, WithoutTheInterfaceThePlanetOpensButIsNeverRevealed) {
     MakeSaveStore();
+    MakeGameData();
     MakeGameRecords();
     MakeCameraRig();
     MakeCurvedWorld();
@@ -135,9 +170,15 @@ struct ChangeSample {
 
 TEST_F(LevelManagerTest, GoingToTheNextPlanetRunsTheChangeTimeline) {
     LevelManager* levels = StartRevealed({1, 2});
+    TakeKeys();
+    clock.Advance(125.0);  // on planet 1 since its first frame
     const float t0 = engine::Time::time();
     levels->GoToNextPlanet();
     EXPECT_TRUE(levels->IsChangingPlanet());
+    EXPECT_NEAR(ValueOf("Level1_Duration"), 125.0f, 1e-3f);
+    EXPECT_NEAR(ValueOf("Level1_TotalDuration"), t0, 0.1f);
+    EXPECT_EQ(TakeKeys(), (std::vector<std::string>{"LevelProgression:LevelCompleted:1", "Level1_TotalDuration",
+                                                    "Level1_Duration"}));
 
     const std::vector<ChangeSample> samples = {
         {0.5f, {1}, 1},  // fading in over the old planet
@@ -150,6 +191,8 @@ TEST_F(LevelManagerTest, GoingToTheNextPlanetRunsTheChangeTimeline) {
         RunUntil(t0 + s.at);
         EXPECT_EQ(LiveIds(), s.live) << "at " << s.at << " s";
         EXPECT_EQ(CurrentPlanetId(), s.current) << "at " << s.at << " s";
+        if (s.at == 1.5f) EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStartedUnique:2"});
+        if (s.at == 3.5f) EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStarted:2"});
     }
     EXPECT_EQ(journal.Names(), (std::vector<std::string>{"LevelTransitionCompleted", "LevelTransitionStarted",
                                                          "LevelTransitionMid", "LevelTransitionCompleted"}));
@@ -168,8 +211,14 @@ TEST_F(LevelManagerTest, GoingToTheNextPlanetRunsTheChangeTimeline) {
 
 TEST_F(LevelManagerTest, GoingToAPlanetRecordsItAndOpensItOnce) {
     LevelManager* levels = StartRevealed({1, 2, 3});
+    TakeKeys();
     const float t0 = engine::Time::time();
     levels->GoToPlanet(3);
+    EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelChanged:3"});
+    RunUntil(t0 + 0.9f);
+    EXPECT_TRUE(TakeKeys().empty());
+    RunUntil(t0 + 1.1f);
+    EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStartedUnique:3"});
     RunUntil(t0 + 2.5f);
     EXPECT_EQ(LiveIds(), std::vector<int>{3});
     RunUntil(t0 + 6.5f);
@@ -178,6 +227,11 @@ TEST_F(LevelManagerTest, GoingToAPlanetRecordsItAndOpensItOnce) {
     EXPECT_EQ(journal.CompletedPlanets(), (std::vector<int>{1, 3}));
     ASSERT_TRUE(StoredLevelRecord());
     EXPECT_EQ(StoredLevelRecord()->completedLevels, (std::vector<int>{1, 3}));
+    // No completion for the planet left; a visited planet gets no second unique start.
+    EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStarted:3"});
+    levels->GoToPlanet(1);
+    RunUntil(t0 + 14.0f);
+    EXPECT_EQ(TakeKeys(), (std::vector<std::string>{"LevelProgression:LevelChanged:1", "LevelProgression:LevelStarted:1"}));
 }
 
 TEST_F(LevelManagerTest, AChangeAskedForWhileOneRunsIsIgnoredWithALogLine) {

@@ -15,6 +15,7 @@ class PlanetTest : public world::testing::WorldTest {
 protected:
     PlanetSaveManager* Records() {
         MakeSaveStore();
+        MakeGameData();
         MakePlanetLevelManager({1});
         PlanetSaveManager* records = MakePlanetRecords();
         Step(2);

@@ -23,6 +23,7 @@ protected:
     }
     // The records with the level manager's start decision made for this order.
     PlanetSaveManager* LoadedRecords(const std::vector<int>& order) {
+        MakeGameData();
         MakePlanetLevelManager(order);
         PlanetSaveManager* records = MakePlanetRecords();
         Step(2);
@@ -110,6 +111,7 @@ TEST_F(PlanetSaveManagerTest, TheDropUsesTheOrderTextNotTheEditorOrder) {
     stored.planets[3].CivilizationLevel = 4;
     StoreRecords(stored);
     PlanetTemplate(3);
+    MakeGameData();
     MakePlanetLevelManager({1, 2}, [this](LevelManager& m) {
         m.levelOrderStringToUse = "1,3";
         m.levelPrefabs.emplace_back(PlanetTemplate(3));
@@ -137,6 +139,7 @@ TEST_F(PlanetSaveManagerTest, NothingIsWrittenBeforeTheLoadAndEarlyChangesLandOn
     EXPECT_FALSE(records->IsLoaded());
     EXPECT_EQ(*Stored(), stored);
 
+    MakeGameData();
     MakePlanetLevelManager({1, 2});
     Step(2);
     ASSERT_TRUE(records->IsLoaded());

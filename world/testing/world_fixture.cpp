@@ -11,6 +11,7 @@
 #include "interface/hud/fade_panel.h"
 #include "interface/hud/game_panel.h"
 #include "interface/panels/ui_manager.h"
+#include "services/remote_config/game_data_manager.h"
 #include "world/camera/camera_controller.h"
 #include "world/dome/dome.h"
 #include "world/flow/game_manager.h"
@@ -140,8 +141,13 @@ CurvedWorldManager* WorldTest::MakeCurvedWorld() {
     return manager;
 }
 
+GameDataManager* WorldTest::MakeGameData() {
+    return engine::GameObject::Create("Game Data")->AddComponent<GameDataManager>();
+}
+
 void WorldTest::MakeWorldServices() {
     MakeSaveStore();
+    MakeGameData();
     MakeGameRecords();
     MakeInterface();
     MakeCameraRig();

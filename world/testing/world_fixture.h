@@ -14,6 +14,7 @@
 class CameraController;
 class CurvedWorldManager;
 class FadePanel;
+class GameDataManager;
 class GameManager;
 class GameSaveDataController;
 class LevelManager;
@@ -74,6 +75,8 @@ protected:
     CameraController* MakeCameraRig(engine::Transform* target = nullptr, float followSpeed = 5.0f,
                                     engine::Vector3 offset = {0, 20, -15});
     CurvedWorldManager* MakeCurvedWorld();
+    // The remote configuration holder (its defaults: camera setting "A").
+    GameDataManager* MakeGameData();
     // Everything the level manager waits for.
     void MakeWorldServices();
 

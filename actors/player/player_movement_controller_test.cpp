@@ -11,6 +11,7 @@
 
 #include "actors/player/mounts/mount_data_manager.h"
 #include "actors/player/testing/player_rig.h"
+#include "interface/widgets/warning_text.h"
 #include "world/planet/planet.h"
 
 namespace {
@@ -179,6 +180,19 @@ TEST_F(PlayerMovementControllerTest, LiftingTheFingerAtOrBeyondTheRadiusThrowsBa
     }
 }
 
+TEST_F(PlayerMovementControllerTest, AThrowThatEndsOutsideTheRadiusStillGivesTheInputBack) {
+    // Odd data: the throw is too short to reach back inside.
+    SetUpInDome({12.0f, 0.0f, 0.0f});
+    movement->effectorPosOffset = -3.0f;
+    movement->isAutoJumpBackActive = false;
+    Hold({0.0f, 1.0f}, 30.0f);
+    Release();
+    ASSERT_TRUE(movement->isJumpingBack());
+    ASSERT_TRUE(StepUntil([&] { return !movement->isJumpingBack(); }, 3.0f));
+    EXPECT_GT(DistanceTo(dome), 10.0f);
+    EXPECT_TRUE(InputOpen());
+}
+
 TEST_F(PlayerMovementControllerTest, WithoutTheAutomaticThrowTheZoneEdgeStopsThePlayer) {
     SetUpInDome({18.0f, 0.0f, 0.0f});
     movement->isAutoJumpBackActive = false;
@@ -266,6 +280,19 @@ TEST_F(PlayerMovementControllerTest, UpgradeValuesAboveZeroReplaceSpeedAndRange)
     EXPECT_EQ(movement->movementRange, 14.0f);
     ApplyUpgrade(UpgradeType::PlayerMovementRangeOutsideDome);
     EXPECT_EQ(movement->movementRange, 16.0f);
+}
+
+TEST_F(PlayerMovementControllerTest, TheStretchWarningNamesTheSuitLevelNeeded) {
+    SetUpInDome();
+    engine::GameObject* go = engine::GameObject::Create("Warning", nullptr, false);
+    auto* warning = go->AddComponent<WarningText>();
+    warning->warningText = go->AddComponent<engine::Text>();
+    go->SetActive(true);
+    movement->stretchPowerWarningText = warning;
+    Step();
+    movement->ShowStretchPowerWarning(3);
+    EXPECT_EQ(warning->warningText->text(), "YOU NEED LV. 3 SUIT!");
+    EXPECT_TRUE(warning->IsActive());
 }
 
 // ---- input gating ----

@@ -191,8 +191,12 @@ TEST_F(LevelManagerTest, GoingToTheNextPlanetRunsTheChangeTimeline) {
         RunUntil(t0 + s.at);
         EXPECT_EQ(LiveIds(), s.live) << "at " << s.at << " s";
         EXPECT_EQ(CurrentPlanetId(), s.current) << "at " << s.at << " s";
-        if (s.at == 1.5f) EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStartedUnique:2"});
-        if (s.at == 3.5f) EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStarted:2"});
+        if (s.at == 1.5f) {
+            EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStartedUnique:2"});
+        }
+        if (s.at == 3.5f) {
+            EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStarted:2"});
+        }
     }
     EXPECT_EQ(journal.Names(), (std::vector<std::string>{"LevelTransitionCompleted", "LevelTransitionStarted",
                                                          "LevelTransitionMid", "LevelTransitionCompleted"}));

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "economy/bags/resource_amount_indicator.h"
 #include "engine/core/time.h"
 #include "engine/core/type_info.h"
 
@@ -89,12 +88,10 @@ ResourceType ResourceBag::GetFirstNonZeroResourceType() const {
 void ResourceBag::UpdateIndicator() {
     _resourceIndicatorShowTimer = 0.0f;
     ShowIndicator(true);
-    if (auto* obj = resourceIndicator.get())
-        for (auto* ind : obj->GetComponents<IResourceAmountIndicator>()) ind->UpdateIndicator(_currentAmount, capacity);
+    if (auto* ind = resourceIndicator.get()) ind->UpdateIndicator(_currentAmount, capacity);
 }
 
 void ResourceBag::ShowIndicator(bool show) {
     _indicatorShown = show;
-    if (auto* obj = resourceIndicator.get())
-        for (auto* ind : obj->GetComponents<IResourceAmountIndicator>()) ind->ShowResourceIndicator(show);
+    if (auto* ind = resourceIndicator.get()) ind->ShowResourceIndicator(show);
 }

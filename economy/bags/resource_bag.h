@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/settings.h"
+#include "interface/indicators/resource_indicator.h"
 
 // Per-type counts in insertion order. Keys are never removed except by replacing the whole bag.
 class ResourceAmountMap {
@@ -37,8 +38,7 @@ private:
 class ResourceBag : public engine::Component {
 public:
     int capacity = 10;
-    // Object holding an IResourceAmountIndicator (optional).
-    engine::Ref<engine::GameObject> resourceIndicator;
+    engine::Ref<ResourceIndicator> resourceIndicator;
     // The sign shown while the capacity is unlimited (optional).
     engine::Ref<engine::GameObject> infiniteIndicator;
     float resourceIndicatorFadeOutDuration = 2.0f;

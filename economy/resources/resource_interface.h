@@ -6,8 +6,7 @@ namespace engine {
 class Component;
 }
 
-// The HUD's row of currency slots as the resource store drives it. The interface area implements it
-// on its HUD panel; the store only calls it.
+// The HUD's row of currency slots as the resource store drives it.
 class IResourceCurrencyRow {
 public:
     virtual ~IResourceCurrencyRow() = default;
@@ -18,8 +17,8 @@ public:
     virtual void SortCurrencyAmountHoldersIfOrderChanged(ResourceType type) = 0;
 };
 
-// The interface manager as the economy sees it. While none is registered the store shows nothing and
-// leaves the discovered flags as they are.
+// The interface manager as the economy sees it. While none exists the store shows nothing and leaves
+// the discovered flags as they are.
 class IResourceInterfaceManager {
 public:
     virtual ~IResourceInterfaceManager() = default;
@@ -28,10 +27,10 @@ public:
 };
 
 namespace ResourceInterface {
-// Registered by the interface manager when it wakes; `manager` is a component implementing
-// IResourceInterfaceManager. It counts as absent once destroyed.
+// Puts another interface manager (a component implementing IResourceInterfaceManager) in front of
+// the game's own; it counts as absent once destroyed.
 void Register(engine::Component* manager);
 void Unregister(engine::Component* manager);
-// The live interface manager, or null.
+// The registered manager, else the game's UIManager with its HUD panel, else null.
 IResourceInterfaceManager* Current();
 }  // namespace ResourceInterface

@@ -91,6 +91,8 @@ Window::~Window() {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void Window::MakeCurrent() { SDL_GL_MakeCurrent(_window, _context); }
+
 WindowMetrics Window::metrics() const {
     WindowMetrics m;
     SDL_GetWindowSize(_window, &m.windowWidth, &m.windowHeight);

@@ -47,6 +47,9 @@ public:
     // Draws one frame off screen at the window's size and reads it back (the overlay too, when shown).
     bool Capture(PixelImage& out, std::string& error);
 
+    // Makes this window's GL context the thread's current one: GL objects made next belong to it.
+    void MakeCurrent();
+
     WindowMetrics metrics() const;
     FrameRenderer& renderer() { return *_renderer; }
     // Null when Dear ImGui could not start (the game runs without the overlay).

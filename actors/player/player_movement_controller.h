@@ -19,6 +19,9 @@ class AInputManager;
 }
 class Dome;
 class MountController;
+class AimController;
+class WeaponController;
+class Weapon;
 class UpgradableObject;
 class GamePanel;
 class WarningText;
@@ -80,6 +83,10 @@ public:
     bool isMovingWithTween() const { return _isMovingWithTween; }
     bool isRoadSpeedBoosterActive() const { return _isRoadSpeedBoosterActive; }
     float mountSpeedMultiplier() const { return _mountSpeedMultiplier; }
+    // The step speed at a distance from the dome centre, facing in or out: the speed with road and
+    // mount, slowed across the stretch zone when facing out beyond the radius.
+    float StepSpeed(float distanceToCentre, bool facingInward, bool& isStretch, float& over) const;
+    float BaseSpeed() const;
     float lastPassedDistanceRatioBeforeJumpBack() const { return _lastPassedDistanceRatioBeforeJumpBack; }
     engine::Vector3 initialPosition() const { return _initialPosition; }
     Brindle::InputManagers::AInputManager* inputManager() const { return _inputManager.get(); }
@@ -98,17 +105,30 @@ private:
     void OnMountSelected(MountType type);
     void OnPointerUp(engine::Vector3 pos);
 
+    engine::Vector3 InputDirection() const;
+    engine::Vector3 BodyPosition() const;
+    engine::GameObject* AimTarget() const;
+    Weapon* CurrentWeapon() const;
+    bool IsRiding() const;
+
+    void PlaceEffector();
     void MoveInDome();
     void MoveWithoutDome();
+    void MoveBodyTo(engine::Vector3 p);
     void RotateTowards(engine::Vector3 direction, bool aiming);
+    void HideDragHint();
     void JumpBack();
+    void OnJumpBackTweenCompleted();
     void EndJumpBack();
     void OnSlideCompleted();
     float JumpBackDistance() const;
+    void OnWalkTurnCompleted();
+    void OnWalkCompleted();
 
     void Open();
     void Close();
     void Reset();
+    void ToStartPose();
 
     // Gating handlers.
     void OnLevelTransitionStarted();
@@ -127,6 +147,8 @@ private:
     engine::Ref<engine::Rigidbody> _rigidbody;
     engine::Ref<engine::Animator> _animator;
     engine::Ref<MountController> _mountController;
+    engine::Ref<AimController> _aimController;
+    engine::Ref<WeaponController> _weaponController;
     engine::Ref<UpgradableObject> _upgradableObject;
     engine::Ref<GamePanel> _gamePanel;
 
@@ -141,6 +163,10 @@ private:
     bool _isChangingDome = false;
     bool _isMovingWithTween = false;
     engine::Tween _moveTween;
+    engine::Ref<engine::Transform> _walkPoint;
+    std::function<void()> _walkCallback;
+    engine::Ref<Dome> _slideDome;
+    engine::Vector3 _effectorPosition;
     float _vibrationTimer = 0.0f;
     engine::Vector3 _lastPosOnStretch;
     float _deltaMovement = 0.0f;

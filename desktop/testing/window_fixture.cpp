@@ -27,6 +27,8 @@ void WindowTest::TearDownTestSuite() {}
 
 void WindowTest::SetUp() {
     ASSERT_TRUE(Shared()) << "no window for drawing: " << OpenError();
+    // A test with a window of its own leaves that one's context current, or none once it is gone.
+    Shared()->MakeCurrent();
     if (DevOverlay* o = Shared()->overlay()) o->SetVisible(false);
 }
 

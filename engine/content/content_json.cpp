@@ -5,6 +5,8 @@
 #include <sstream>
 #include <vector>
 
+#include <fmt/format.h>
+
 namespace engine {
 
 namespace {
@@ -99,6 +101,10 @@ private:
         return &f.value->back();
     }
     bool Open(Json v) {
+        if (_stack.size() >= kContentNestingLimit) {
+            _message = fmt::format("expected lists and objects nested at most {} levels deep", kContentNestingLimit);
+            return false;
+        }
         Json* slot = Put(std::move(v));
         _stack.push_back(Frame{slot, {}, false, 0});
         return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -8,8 +9,13 @@
 
 namespace engine {
 
+// How deep lists and objects may nest in one content file: far beyond any real file (200 levels of
+// children take about 400), and shallow enough that nothing reading the document runs out of stack.
+constexpr size_t kContentNestingLimit = 512;
+
 // Parses the text of a content file: strict JSON (no comments, no trailing commas) in which every
-// key of an object appears once. A fault names the JSON pointer where reading stopped.
+// key of an object appears once and nothing nests deeper than kContentNestingLimit. A UTF-8
+// byte-order mark at the start is skipped. A fault names the JSON pointer where reading stopped.
 std::optional<ContentError> ParseContentJson(const std::string& text, const std::string& file, Json& out);
 
 // Reads and parses `file` under `root`. A missing or unreadable file is a fault of the file itself.

@@ -174,7 +174,7 @@ std::shared_ptr<void> ContentLibrary::AssetFor(std::type_index type, const std::
         if (!entry) {
             fileFault = ContentError{*norm, "/$type",
                                      "expected a registered data asset type (oxydome --list-components lists them), got " +
-                                         typeJson.dump(),
+                                         JsonShortText(typeJson, 200),
                                      {}};
             return nullptr;
         }

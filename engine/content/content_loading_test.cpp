@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/content/content_json.h"
 #include "engine/content/content_library.h"
 #include "engine/content/content_test_types.h"
 #include "engine/content/scene_manager.h"
@@ -47,6 +48,16 @@ TEST_F(ContentLoading, SettingsTheFileLeavesOutKeepTheirDefaults) {
         EXPECT_EQ(t->weights, defaults.weights);
     }
     EXPECT_EQ(GameObject::Find("None")->GetComponent<Tuned>()->mode, Mode::Run);
+}
+
+// Some editors start a file with a UTF-8 byte-order mark; it is skipped, as the content folder's
+// README says.
+TEST_F(ContentLoading, AByteOrderMarkAtTheStartIsSkipped) {
+    const std::string bom = "\xEF\xBB\xBF";
+    WriteContent("build.json", bom + R"({"scenes": ["scenes/s.json"]})");
+    WriteContent("scenes/s.json", bom + R"({"objects": [{"name": "Marked"}]})");
+    ASSERT_TRUE(SceneManager::LoadScene(0)) << SceneManager::lastError()->ToString();
+    EXPECT_NE(GameObject::Find("Marked"), nullptr);
 }
 
 TEST_F(ContentLoading, ObjectEntriesGiveNamePoseHierarchyAndActivity) {
@@ -104,10 +115,23 @@ TEST_F(ContentLoading, EachFaultNamesFilePointerAndExpectationAndLoadsNothingOfT
     const std::string tuned = R"({"name": "T", "components": [{"type": "Tuned", "settings": )";
     const std::string linker = R"({"name": "L", "components": [{"type": "Linker", "settings": )";
     std::string deep = "{}";
-    for (int i = 0; i < 300; ++i) deep = R"({"children": [)" + deep + "]}";
+    for (int i = 0; i < 220; ++i) deep = R"({"children": [)" + deep + "]}";
     std::string deepPointer = "/objects/0";
     for (int i = 0; i < 201; ++i) deepPointer += "/children/0";
+    // A position nested far past the limit: refused while reading, quoted by nobody.
+    const std::string tooDeep = scene(R"({"position": )" + std::string(100000, '[') + std::string(100000, ']') + "}");
+    std::string tooDeepPointer = "/objects/0/position";
+    for (size_t i = 3; i < kContentNestingLimit; ++i) tooDeepPointer += "/0";
+    // Deep, but within the limit: the wrongly typed value is quoted by its start only.
+    const std::string nestedSpeed = scene(tuned + R"({"speed": )" + std::string(400, '[') + std::string(400, ']') + "}}]}");
     const std::vector<FaultCase> cases = {
+        {"nesting past the limit", {{"scenes/s.json", tooDeep}}, "scenes/s.json", tooDeepPointer,
+         "expected lists and objects nested at most 512 levels deep"},
+        {"a deep value of the wrong type", {{"scenes/s.json", nestedSpeed}},
+         "scenes/s.json", "/objects/0/components/0/settings/speed",
+         "expected a number, got a list " + std::string(37, '[') + "..."},
+        {"a byte-order mark inside the text", {{"scenes/s.json", "{\"objects\": \xEF\xBB\xBF[]}"}},
+         "scenes/s.json", "/objects", "expected valid JSON: at line 1, column 13"},
         {"bad syntax", {{"scenes/s.json", R"({"objects": [{"name": "a",}]})"}},
          "scenes/s.json", "/objects/0/name", "expected valid JSON: at line 1, column 27: syntax error"},
         {"empty file", {{"scenes/s.json", ""}}, "scenes/s.json", "", "expected valid JSON: at line 1, column 1"},

@@ -290,7 +290,7 @@ std::vector<GameObject*> FileBuilder::FindPath(const std::string& path) const {
 bool FileBuilder::ResolveOne(JsonReader::PendingRef& ref) {
     const Json& v = ref.value;
     const std::string wanted = "a reference to a " + ref.expected;
-    auto fail = [&](const std::string& what) { return FailAt(ref.pointer, "expected " + what + ", got " + v.dump()); };
+    auto fail = [&](const std::string& what) { return FailAt(ref.pointer, "expected " + what + ", got " + JsonShortText(v, 200)); };
 
     std::string form;
     std::string name;

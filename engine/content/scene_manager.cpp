@@ -33,7 +33,7 @@ std::optional<ContentError> ReadBuildList(const std::string& root, const std::st
         const std::string pointer = "/scenes/" + std::to_string(i);
         const std::optional<std::string> norm = s.is_string() ? NormalizeContentPath(s.get<std::string>()) : std::nullopt;
         if (!norm)
-            return ContentError{file, pointer, "expected the path of a scene file inside the content folder, got " + s.dump(), {}};
+            return ContentError{file, pointer, "expected the path of a scene file inside the content folder, got " + JsonShortText(s, 200), {}};
         std::error_code ec;
         if (!std::filesystem::is_regular_file(std::filesystem::path(root) / *norm, ec))
             return ContentError{file, pointer, "expected the path of a scene file, got " + s.dump() + " (there is no such file)", {}};

@@ -20,6 +20,50 @@ std::string JsonKindName(const Json& j) {
     }
 }
 
+namespace {
+
+// Appends `j`'s text to `out` until `out` holds more than `limit` characters; false once it does.
+// Each level writes a character before going deeper, so the depth is bounded by `limit` too.
+bool AppendShort(const Json& j, std::string& out, size_t limit) {
+    if (out.size() > limit) return false;
+    // Text read from save bytes need not be UTF-8; the quote must not throw over it.
+    const auto scalar = [](const Json& v) { return v.dump(-1, ' ', false, Json::error_handler_t::replace); };
+    if (j.is_array()) {
+        out += '[';
+        bool first = true;
+        for (const Json& e : j) {
+            if (!first) out += ',';
+            first = false;
+            if (!AppendShort(e, out, limit)) return false;
+        }
+        out += ']';
+    } else if (j.is_object()) {
+        out += '{';
+        bool first = true;
+        for (auto it = j.begin(); it != j.end(); ++it) {
+            if (!first) out += ',';
+            first = false;
+            out += scalar(Json(it.key())) + ':';
+            if (!AppendShort(it.value(), out, limit)) return false;
+        }
+        out += '}';
+    } else {
+        out += scalar(j);
+    }
+    return out.size() <= limit;
+}
+
+}  // namespace
+
+std::string JsonShortText(const Json& j, size_t limit) {
+    std::string out;
+    if (AppendShort(j, out, limit)) return out;
+    size_t cut = limit > 3 ? limit - 3 : 0;
+    // Never in the middle of a character.
+    while (cut > 0 && (static_cast<unsigned char>(out[cut]) & 0xC0) == 0x80) --cut;
+    return out.substr(0, cut) + "...";
+}
+
 std::string JsonReader::pointer() const {
     if (_path.empty()) return "";
     std::string out;
@@ -46,10 +90,7 @@ bool JsonReader::Fail(const std::string& what) {
 bool JsonReader::Fail(const std::string& what, const Json& got) {
     if (_error.empty()) {
         _errorPointer = pointer();
-        // Text read from save bytes need not be UTF-8; the message must not throw over it.
-        std::string shown = got.dump(-1, ' ', false, Json::error_handler_t::replace);
-        if (shown.size() > 40) shown = shown.substr(0, 37) + "...";
-        _error = "expected " + what + ", got " + JsonKindName(got) + " " + shown;
+        _error = "expected " + what + ", got " + JsonKindName(got) + " " + JsonShortText(got);
     }
     return false;
 }

@@ -99,6 +99,9 @@ private:
 };
 
 std::string JsonKindName(const Json& j);
+// The start of `j` as JSON text, at most `limit` characters (a longer text ends in "..."), written
+// without turning the rest of it into text: an error may quote a value nested thousands deep.
+std::string JsonShortText(const Json& j, size_t limit = 40);
 std::string DemangledName(const std::type_info& type);
 // The name content files know a type by: its registered component or record name, else its C++ name.
 std::string ContentTypeName(const std::type_info& type);

@@ -154,26 +154,34 @@ public:
     }
 };
 
+// Counts its updates into a number outside itself, so the count can be read after it is gone.
 class Counter : public Component {
 public:
-    int updates = 0;
-    void Update() override { ++updates; }
+    int* updates = nullptr;
+    void Update() override {
+        if (updates) ++*updates;
+    }
 };
 
 TEST_F(EngineTest, DestroyDuringUpdateSkipsTheVictimAtOnce) {
     GameObject* a = GameObject::Create("a");
     auto* d = a->AddComponent<Destroyer>();
     GameObject* b = GameObject::Create("b");
+    int victimUpdates = 0;
     auto* counter = b->AddComponent<Counter>();
+    counter->updates = &victimUpdates;
     Ref<Counter> counterRef(counter);
     Step();  // Start
-    EXPECT_EQ(counter->updates, 1);
+    EXPECT_EQ(victimUpdates, 1);
     d->victim = b;
     Step();
     // b was created after a, so a's Update destroyed it before its own Update this frame.
+    EXPECT_EQ(victimUpdates, 1) << "the destroyed component still updated in the frame of its destruction";
     EXPECT_FALSE(counterRef);
     EXPECT_EQ(engine().gameObjectCount(), 1u);
     Step();
+    EXPECT_EQ(victimUpdates, 1);
+    EXPECT_EQ(d->updates, 3);
 }
 
 TEST_F(EngineTest, ComponentDestroyingItsOwnObjectFinishesItsCallSafely) {

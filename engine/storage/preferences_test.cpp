@@ -8,6 +8,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -165,8 +167,11 @@ TEST(PreferencesKill, AWriterKilledAtAnyMomentLeavesEveryKeyAtAValueItWasGiven) 
     const std::string folder =
         (std::filesystem::temp_directory_path() / fmt::format("oxydome-prefs-kill-{}", ::getpid())).string();
     std::filesystem::remove_all(folder);
-    const unsigned seed = std::random_device{}();
-    SCOPED_TRACE(fmt::format("seed {}", seed));
+    // A failing run is replayed with OXYDOME_KILL_SEED set to the seed it printed.
+    const char* given = std::getenv("OXYDOME_KILL_SEED");
+    const unsigned seed = given && *given ? static_cast<unsigned>(std::strtoul(given, nullptr, 10)) : std::random_device{}();
+    std::printf("kill test seed %u (replay with OXYDOME_KILL_SEED=%u)\n", seed, seed);
+    SCOPED_TRACE(fmt::format("seed {} (replay with OXYDOME_KILL_SEED={})", seed, seed));
     std::mt19937 rng(seed);
     std::uniform_int_distribution<int> delayUs(0, 40000);
 

@@ -160,12 +160,23 @@ TEST_F(TextTest, TheComponentMeasuresForLayoutAndCachesItsLayout) {
 TEST_F(TextTest, AMissingFontFileFallsBackToTheDefaultWithOneError) {
     Canvas* canvas = UiBuilder::MakeOverlayCanvas();
     auto* text = UiBuilder::MakeRect(canvas->transform(), "Label", {0, 0}, {300, 50})->gameObject()->AddComponent<Text>();
-    text->SetFont("/nonexistent/fonts/Missing.ttf");
+    // The font library lives for the whole process and names a missing file once: a path of its own
+    // per run keeps this case's one error its own.
+    static int run = 0;
+    const std::string missing = "/nonexistent/fonts/Missing-" + std::to_string(++run) + ".ttf";
+    text->SetFont(missing);
     text->SetText("Free");
     EXPECT_EQ(text->fontFace(), font);
     EXPECT_NEAR(text->preferredWidth(), Width("Free", 14), 1e-3f);
     EXPECT_EQ(log.Count(LogLevel::Error), 1u);
-    EXPECT_TRUE(log.Contains(LogLevel::Error, "/nonexistent/fonts/Missing.ttf"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, missing));
+
+    // Asked for again, it falls back without saying it twice.
+    auto* again = UiBuilder::MakeRect(canvas->transform(), "Again", {0, 0}, {300, 50})->gameObject()->AddComponent<Text>();
+    again->SetFont(missing);
+    again->SetText("Free");
+    EXPECT_EQ(again->fontFace(), font);
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u);
 }
 
 TEST_F(TextTest, Utf8Decoding) {

@@ -214,3 +214,38 @@ TEST_F(SequenceTest, ALiveOwnerThatNeverReportsKeepsTheQueueBusy) {
 }
 
 }  // namespace
+
+namespace {
+
+// The queue outlives planets but not the engine that ran it: an engine that goes leaves no sequence
+// running or waiting behind, and the next engine's first sequence starts at once.
+TEST(GameSequenceControllerTeardown, AnEngineThatGoesTakesItsSequencesWithIt) {
+    StoryLog story;
+    auto first = std::make_unique<engine::Engine>();
+    auto owner = [](const std::string& tag) {
+        auto* o = engine::GameObject::Create(tag)->AddComponent<Owner>();
+        o->tag = tag;
+        return o;
+    };
+    Owner* a = owner("a");
+    Owner* b = owner("b");
+    for (Owner* o : {a, b})
+        GameSequenceController::AddNewGameSequence(
+            std::make_shared<GameSequence>([o] { o->StartCamera(); }, engine::Ref<ISequenceable>(o)));
+    first->Step(1.0f / 60.0f);
+    ASSERT_TRUE(GameSequenceController::IsRunning());
+    ASSERT_EQ(GameSequenceController::QueuedCount(), 1u);
+
+    first.reset();
+    EXPECT_FALSE(GameSequenceController::IsRunning());
+    EXPECT_EQ(GameSequenceController::QueuedCount(), 0u);
+
+    engine::Engine second;
+    g_story.clear();
+    Owner* c = owner("c");
+    GameSequenceController::AddNewGameSequence(
+        std::make_shared<GameSequence>([c] { c->StartCamera(); }, engine::Ref<ISequenceable>(c)));
+    EXPECT_EQ(g_story, (std::vector<std::string>{kStartedNow, "run c"}));
+}
+
+}  // namespace

@@ -1,6 +1,7 @@
 #include "framework/utility/math_helper.h"
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <stdexcept>
 
@@ -188,10 +189,12 @@ float MathHelper::RepeatInclusive(float val, float min, float max) {
 }
 
 int MathHelper::RepeatInclusive(int val, int min, int max) {
-    const int range = max - min;
+    // In 64 bits: the distances near the ends of int do not fit in one.
+    const int64_t v = val, lo = min, hi = max;
+    const int64_t range = hi - lo;
     if (range == 0) return val;
-    if (val > max) return val - range * ((val - max + range - 1) / range);
-    if (val < min) return val + range * ((min - val + range - 1) / range);
+    if (v > hi) return static_cast<int>(v - range * ((v - hi + range - 1) / range));
+    if (v < lo) return static_cast<int>(v + range * ((lo - v + range - 1) / range));
     return val;
 }
 

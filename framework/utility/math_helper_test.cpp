@@ -148,6 +148,12 @@ TEST(MathHelperClamping, WholeNumbersAndComparisons) {
     EXPECT_EQ(M::RepeatInclusive(25, 0, 10), 5);
     EXPECT_EQ(M::RepeatInclusive(20, 0, 10), 10);
     EXPECT_EQ(M::RepeatInclusive(5, 5, 5), 5);
+    // Near the ends of int the distances do not fit in an int: still inside the range.
+    EXPECT_EQ(M::RepeatInclusive(INT32_MAX, -5, 5), -3);
+    EXPECT_EQ(M::RepeatInclusive(INT32_MIN, -5, 5), 2);
+    EXPECT_EQ(M::RepeatInclusive(INT32_MIN, INT32_MIN, INT32_MAX), INT32_MIN);
+    EXPECT_EQ(M::RepeatInclusive(7, INT32_MIN, INT32_MAX), 7);
+    EXPECT_EQ(M::RepeatInclusive(INT32_MAX, 0, 10), 7);
     EXPECT_EQ(M::Clamp0Infinity(-3), 0);
     EXPECT_EQ(M::Clamp1Infinity(-3), 1);
     EXPECT_EQ(M::Difference(3, -4), 7);

@@ -1,6 +1,7 @@
 #include "framework/utility/utility.h"
 
 #include <array>
+#include <climits>
 #include <cmath>
 #include <filesystem>
 
@@ -12,7 +13,16 @@ namespace {
 
 constexpr float kDegToRad = 0.017453292f;
 
-std::string TwoDigits(int v) { return (v <= 9 ? "0" : "") + std::to_string(v); }
+std::string TwoDigits(int64_t v) { return (v <= 9 ? "0" : "") + std::to_string(v); }
+
+// Whole seconds of a countdown, from zero (a timer can undershoot by a frame, or be NaN) up to
+// `longest`, the most its text can show (a timer fed by a rate of zero counts down from infinity).
+int64_t CountdownSeconds(float seconds, int64_t longest) {
+    if (!(seconds > 0.0f)) return 0;
+    const double s = seconds;
+    if (s >= static_cast<double>(longest)) return longest;
+    return static_cast<int64_t>(s);
+}
 
 // |num| scaled down by 10^(3 * thousands) with up to `decimals` decimals, rounded half away from zero,
 // trailing zeros and a bare point dropped. Exact in integers, where binary floating point is not.
@@ -59,19 +69,13 @@ std::string Utility::ToKMB(int64_t num) {
 }
 
 std::string Utility::ConvertSecondsToMinSecString(float seconds) {
-    if (!(seconds > 0.0f)) seconds = 0.0f;  // a timer can undershoot by a frame
-    const int minutes = static_cast<int>(seconds / 60.0f);
-    const int secs = static_cast<int>(std::fmod(seconds, 60.0f));
-    return TwoDigits(minutes) + ":" + TwoDigits(secs);
+    const int64_t total = CountdownSeconds(seconds, int64_t{INT_MAX} * 60 + 59);
+    return TwoDigits(total / 60) + ":" + TwoDigits(total % 60);
 }
 
 std::string Utility::ConvertSecondsToHourMinSecString(float seconds) {
-    if (!(seconds > 0.0f)) seconds = 0.0f;
-    const int hours = static_cast<int>(seconds / 3600.0f);
-    const float rest = seconds - static_cast<float>(hours * 3600);
-    const int minutes = static_cast<int>(rest / 60.0f);
-    const int secs = static_cast<int>(std::fmod(rest, 60.0f));
-    return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(secs);
+    const int64_t total = CountdownSeconds(seconds, int64_t{INT_MAX} * 3600 + 3599);
+    return TwoDigits(total / 3600) + ":" + TwoDigits(total / 60 % 60) + ":" + TwoDigits(total % 60);
 }
 
 engine::Vector3 Utility::GetRandomPositionFromPartialDonut(engine::Vector3 center, float minAngle, float maxAngle,

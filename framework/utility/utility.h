@@ -21,9 +21,11 @@ public:
     static engine::Quaternion GetRandomRotation(bool rotateX, bool rotateY, bool rotateZ);
     // The interface's short number: 1500 -> "1.5K", 1234567 -> "1.23M". Independent of the locale.
     static std::string ToKMB(int64_t num);
-    // "mm:ss"; minutes are not capped. Negative times show as zero.
+    // "mm:ss"; minutes are not capped below the most an int holds, where longer times (infinity too)
+    // stop. Negative times show as zero.
     static std::string ConvertSecondsToMinSecString(float seconds);
-    // "hh:mm:ss"; hours are not capped. Negative times show as zero.
+    // "hh:mm:ss"; hours are not capped below the most an int holds, where longer times (infinity too)
+    // stop. Negative times show as zero.
     static std::string ConvertSecondsToHourMinSecString(float seconds);
     // A point on the horizontal plane through `center`, between the radii and inside the sector measured
     // from +Z towards +X. Draws the radius, then the angle; a bound pair that is not a range draws nothing.

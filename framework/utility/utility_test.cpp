@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <clocale>
+#include <limits>
+#include <string>
+
+#include <fmt/format.h>
 
 #include "engine/render/mesh_renderer.h"
 #include "engine/testing/comma_locale.h"
@@ -17,6 +22,18 @@ struct KmbCase {
     int64_t num;
     const char* text;
 };
+void PrintTo(const KmbCase& c, std::ostream* os) { *os << c.num << " -> \"" << c.text << '"'; }
+
+// A case's name from its input: "-0.016" is "minus0_016", so a failure names the row.
+std::string CaseName(const std::string& input) {
+    std::string out;
+    for (char c : input) {
+        if (c == '-') out += "minus";
+        else if (std::isalnum(static_cast<unsigned char>(c))) out += c;
+        else out += '_';
+    }
+    return out;
+}
 
 class ToKmbTable : public ::testing::TestWithParam<KmbCase> {};
 
@@ -32,7 +49,10 @@ INSTANTIATE_TEST_SUITE_P(Rows, ToKmbTable,
                                            // Binary floating point would round these two the wrong way.
                                            KmbCase{1'005'000, "1.01M"}, KmbCase{1'150, "1.2K"},
                                            KmbCase{-1'235'000, "-1.24M"}, KmbCase{999'999'999, "1000M"},
-                                           KmbCase{INT64_MIN, "-9223372036.855B"}));
+                                           KmbCase{INT64_MIN, "-9223372036.855B"}),
+                         [](const ::testing::TestParamInfo<KmbCase>& info) {
+                             return CaseName(std::to_string(info.param.num));
+                         });
 
 TEST(ToKmb, IgnoresTheProcessLocale) {
     engine::testing::ScopedCommaLocale comma;
@@ -47,6 +67,11 @@ struct CountdownCase {
     float seconds;
     const char* text;
 };
+void PrintTo(const CountdownCase& c, std::ostream* os) { *os << fmt::format("{}", c.seconds) << " s -> \"" << c.text << '"'; }
+
+std::string CountdownName(const ::testing::TestParamInfo<CountdownCase>& info) {
+    return CaseName(fmt::format("{}", info.param.seconds));
+}
 
 class MinSecTable : public ::testing::TestWithParam<CountdownCase> {};
 TEST_P(MinSecTable, Text) { EXPECT_EQ(Utility::ConvertSecondsToMinSecString(GetParam().seconds), GetParam().text); }
@@ -56,7 +81,17 @@ INSTANTIATE_TEST_SUITE_P(Rows, MinSecTable,
                                            CountdownCase{754.5f, "12:34"}, CountdownCase{3600, "60:00"},
                                            CountdownCase{6000, "100:00"},
                                            // A timer that undershoots by a frame shows zero, not "0-1:0-5".
-                                           CountdownCase{-0.016f, "00:00"}));
+                                           CountdownCase{-0.016f, "00:00"},
+                                           // Just under a minute is not a minute and 59 seconds.
+                                           CountdownCase{59.99999f, "00:59"},
+                                           CountdownCase{1e11f, "1666666632:32"},
+                                           // Past what an int of minutes holds, and a timer fed by a
+                                           // rate of zero: the longest time the text can show.
+                                           CountdownCase{1e12f, "2147483647:59"},
+                                           CountdownCase{std::numeric_limits<float>::infinity(), "2147483647:59"},
+                                           CountdownCase{std::numeric_limits<float>::quiet_NaN(), "00:00"},
+                                           CountdownCase{-std::numeric_limits<float>::infinity(), "00:00"}),
+                         CountdownName);
 
 class HourMinSecTable : public ::testing::TestWithParam<CountdownCase> {};
 TEST_P(HourMinSecTable, Text) {
@@ -65,7 +100,11 @@ TEST_P(HourMinSecTable, Text) {
 INSTANTIATE_TEST_SUITE_P(Rows, HourMinSecTable,
                          ::testing::Values(CountdownCase{0, "00:00:00"}, CountdownCase{3661, "01:01:01"},
                                            CountdownCase{86399, "23:59:59"}, CountdownCase{90000, "25:00:00"},
-                                           CountdownCase{-3, "00:00:00"}));
+                                           CountdownCase{-3, "00:00:00"},
+                                           CountdownCase{1e11f, "27777777:12:32"},
+                                           CountdownCase{1e16f, "2147483647:59:59"},
+                                           CountdownCase{std::numeric_limits<float>::infinity(), "2147483647:59:59"}),
+                         CountdownName);
 
 TEST(MapValue, IsUnclamped) {
     EXPECT_FLOAT_EQ(Utility::MapValue(5, 0, 10, 100, 200), 150.0f);

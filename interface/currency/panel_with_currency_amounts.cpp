@@ -114,7 +114,7 @@ bool PanelWithCurrencyAmounts::CreateFlyingCurrencies(CurrencyAmountHolderID hol
 }
 
 void PanelWithCurrencyAmounts::OnFlyingCurrencySpreadCompleted(std::shared_ptr<Flight> flight, size_t index) {
-    if (flight->finished || index >= flight->icons.size()) return;
+    if (flight->cleared || index >= flight->icons.size()) return;
     FlyingIcon& fi = flight->icons[index];
     CurrencyAmountHolder* holder = GetCurrencyAmountHolder(flight->holderID);
     engine::GameObject* icon = fi.icon.get();
@@ -140,7 +140,7 @@ void PanelWithCurrencyAmounts::OnFlyingCurrencySpreadCompleted(std::shared_ptr<F
 }
 
 void PanelWithCurrencyAmounts::OnFlyingCurrencyReachThePosition(std::shared_ptr<Flight> flight, size_t index) {
-    if (flight->finished || index >= flight->icons.size() || flight->icons[index].arrived) return;
+    if (flight->cleared || index >= flight->icons.size() || flight->icons[index].arrived) return;
     FlyingIcon& fi = flight->icons[index];
     fi.arrived = true;
     CurrencyAmountHolder* holder = GetCurrencyAmountHolder(flight->holderID);
@@ -178,6 +178,7 @@ void PanelWithCurrencyAmounts::ClearCreatedFlyingCurrencies(CurrencyAmountHolder
     if (it == _createdFlyingCurrencies.end()) return;
     std::shared_ptr<Flight> flight = it->second;
     _createdFlyingCurrencies.erase(it);
+    flight->cleared = true;
     CurrencyAmountHolder* holder = GetCurrencyAmountHolder(holderID);
     for (FlyingIcon& fi : flight->icons) {
         if (fi.arrived) continue;
@@ -202,7 +203,7 @@ void PanelWithCurrencyAmounts::ClearCreatedFlyingCurrencies(CurrencyAmountHolder
 int PanelWithCurrencyAmounts::FlyingCurrencyCount() const {
     int n = 0;
     for (const auto& [id, flight] : _createdFlyingCurrencies) {
-        if (flight->finished) continue;
+        if (flight->cleared) continue;
         for (const FlyingIcon& fi : flight->icons)
             if (!fi.arrived) ++n;
     }

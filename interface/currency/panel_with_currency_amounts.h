@@ -75,7 +75,8 @@ protected:
         int finalAmount = 0;
         CurrencyAnimationCompleted onAnimationCompleted;
         std::vector<FlyingIcon> icons;  // in creation order
-        bool finished = false;
+        bool finished = false;  // the caller was told
+        bool cleared = false;   // a later flight into the slot took over; its icons are back
     };
 
     void ClearCreatedFlyingCurrencies(CurrencyAmountHolderID holderID);

@@ -1,19 +1,10 @@
 #include "interface/currency/resource_sprites.h"
 
-namespace {
-ResourceSprites::Lookup& Current() {
-    static ResourceSprites::Lookup lookup;
-    return lookup;
-}
-}  // namespace
+#include "economy/resources/resource_controller.h"
 
 engine::AssetRef<engine::Sprite> ResourceSprites::Find(ResourceType type) {
-    const Lookup& l = Current();
-    return l ? l(type) : engine::AssetRef<engine::Sprite>();
-}
-
-ResourceSprites::Lookup ResourceSprites::SetLookup(Lookup lookup) {
-    Lookup old = std::move(Current());
-    Current() = std::move(lookup);
-    return old;
+    ResourceController* store = ResourceController::Instance();
+    if (!store) return {};
+    ResourceInfo* info = store->GetResourceInfo(type);
+    return info ? info->resourceSprite : engine::AssetRef<engine::Sprite>();
 }

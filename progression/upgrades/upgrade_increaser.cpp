@@ -8,8 +8,9 @@
 #include "engine/physics/collider.h"
 #include "framework/events/game_events.h"
 #include "progression/upgrades/game_upgrades_manager.h"
-#include "progression/upgrades/play_clock.h"
+#include "interface/tweens/tween_controller.h"
 #include "services/analytics/game_event_manager.h"
+#include "services/game_state.h"
 
 ENGINE_REGISTER_COMPONENT(UpgradeIncreaser);
 
@@ -23,6 +24,7 @@ std::string PairText(UpgradeType type, UpgradeTargetId id) {
 
 void UpgradeIncreaser::Awake() {
     _collider = GetComponent<engine::Collider>();
+    _tweenController = GetComponent<TweenController>();
     if (meshRenderer) {
         if (!levelUpgradeColorsData) {
             engine::Log::Error("UpgradeIncreaser => {} has no colour table", gameObject()->name());
@@ -40,6 +42,7 @@ void UpgradeIncreaser::SetActive(bool value) {
         return;
     }
     _collider->SetEnabled(value);
+    if (value && _tweenController) _tweenController->StartTween();
 }
 
 void UpgradeIncreaser::OnTriggerEnter(engine::Collider* other) {
@@ -105,5 +108,5 @@ void UpgradeIncreaser::OnDestroy() { _moveUpSequence.Kill(); }
 
 void UpgradeIncreaser::SendUpgradeApplied(int level) const {
     GameEventManager::Instance()->UpgradeApplied(upgradeType, std::string(engine::EnumName(targetId)), level, false,
-                                                 CurrentTotalPlaytime());
+                                                 game_state::TotalPlaytime());
 }

@@ -10,6 +10,7 @@
 #include "progression/upgrades/upgrade_type.h"
 
 class Player;
+class TweenController;
 namespace engine {
 class Collider;
 }
@@ -66,7 +67,7 @@ private:
     void SendUpgradeApplied(int level) const;
 
     engine::Ref<engine::Collider> _collider;
-    engine::Ref<engine::Component> _tweenController;
+    engine::Ref<TweenController> _tweenController;
     bool _isCollected = false;
     engine::Ref<Player> _player;
     bool _canMove = false;

@@ -7,6 +7,9 @@
 #include "engine/physics/rigidbody.h"
 #include "engine/testing/physics_fixture.h"
 #include "progression/testing/progression_fixture.h"
+#include "interface/tweens/tween_animation.h"
+#include "interface/tweens/tween_controller.h"
+#include "services/game_state.h"
 #include "services/testing/tessera_recorder.h"
 
 namespace {
@@ -176,16 +179,56 @@ TEST_F(UpgradeIncreaserTest, TheChaseFollowsAPlayerRunningAwayAtTenUnitsASecond)
     EXPECT_EQ(pickaxe->GetCurrentLevel(), 2);
 }
 
-TEST_F(UpgradeIncreaserTest, StaysOffUntilSwitchedOn) {
-    UpgradeIncreaser* pickup = MakePickup(2, false);
+TEST_F(UpgradeIncreaserTest, StaysOffAndStillUntilSwitchedOn) {
+    engine::GameObject* go = engine::GameObject::Create("Pickup", nullptr, false);
+    go->AddComponent<engine::SphereCollider>()->SetIsTrigger(true);
+    engine::GameObject* gem = engine::GameObject::Create("Gem", go->transform());
+    auto* spin = gem->AddComponent<ContinuousRotateAnimation>();
+    spin->duration = 2.0f;
+    spin->axisToRotate = RotateAxis::YAxis;
+    auto* idle = go->AddComponent<TweenController>();
+    idle->tweenAnimation = spin;
+    idle->target = gem->transform();
+    auto* pickup = go->AddComponent<UpgradeIncreaser>();
+    pickup->targetId = UpgradeTargetId::Pickaxe;
+    pickup->levelToIncrease = 2;
+    go->SetActive(true);
     engine::GameObject* player = MakeWalker("Player", true);
     Step();
     MoveTo(player, {0, 0, 0});
     Step(3);
     EXPECT_FALSE(pickup->IsCollected()) << "the collider is off";
+    EXPECT_EQ(gem->transform()->localRotation(), engine::Quaternion::identity()) << "no idle animation yet";
+
     pickup->SetActive(true);
     Step(3);
     EXPECT_TRUE(pickup->IsCollected()) << "switched on with the player standing in it";
+    EXPECT_NE(gem->transform()->localRotation(), engine::Quaternion::identity()) << "the idle spin started";
+}
+
+TEST_F(UpgradeIncreaserTest, EachLevelsAnalyticsCarryTheTotalPlayTime) {
+    struct Clock : game_state::ISource {
+        int CurrentLevelId() const override { return 2; }
+        float TotalPlaytime() const override { return 321.5f; }
+        bool IsHapticActive() const override { return true; }
+        std::optional<engine::DateTime> ApplicationFirstEnterTime() const override { return std::nullopt; }
+    } clock;
+    const game_state::ISource* previous = game_state::SetSource(&clock);
+    UpgradeIncreaser* pickup = MakePickup(3);
+    engine::GameObject* player = MakeWalker("Player", true);
+    Step();
+    MoveTo(player, {0, 0, 0});
+    Step(2);
+    RunSeconds(2.05f);
+    engine::Ref<engine::GameObject> pickupObject(pickup->gameObject());
+    EXPECT_TRUE(StepUntil([&] { return !pickupObject; }, 2.0f));
+    game_state::SetSource(previous);
+
+    std::vector<std::string> lines;
+    for (const auto& out : analytics.outputs)
+        if (out.key.rfind("UpgradeApplied:", 0) == 0) lines.push_back(out.ToString());
+    EXPECT_EQ(lines, (std::vector<std::string>{"design UpgradeApplied:WeaponDamage:Pickaxe:2:2 321.5",
+                                               "design UpgradeApplied:WeaponDamage:Pickaxe:3:2 321.5"}));
 }
 
 TEST_F(UpgradeIncreaserTest, APairWithoutAnAssetOnlyLogs) {

@@ -8,6 +8,8 @@
 #include "engine/core/log.h"
 #include "engine/core/type_info.h"
 #include "engine/render/particle_system.h"
+#include "progression/powerups/power_up.h"
+#include "progression/powerups/power_up_mounts.h"
 
 ENGINE_REGISTER_COMPONENT(MountController);
 
@@ -77,6 +79,7 @@ void MountController::OnMountSelected(MountType type) {
     engine::Transform* body = BodyModel();
     if (type == MountType::None) {
         _isMounting = false;
+        _currentType = MountType::None;
         _doMovePlayer = false;
         if (_animator && _mountLayerIndex >= 0) _animator->SetLayerWeight(_mountLayerIndex, 0.0f);
         if (_player) {
@@ -89,6 +92,7 @@ void MountController::OnMountSelected(MountType type) {
     }
 
     _isMounting = true;
+    _currentType = type;
     engine::GameObject* copy = engine::Instantiate(data->mountPrefab.get(), transform(), false);
     _mountObject = copy;
     if (body) body->SetLocalPosition(data->playerOffset);
@@ -121,5 +125,15 @@ void MountController::StopMountMovement() {
     if (_isMounting && _mount) _mount->StopMovement();
 }
 
-void MountController::OnPowerUpActivated(engine::Ref<PowerUp> /*powerUp*/) {}
-void MountController::OnPowerUpExpired(engine::Ref<PowerUp> /*powerUp*/) {}
+void MountController::OnPowerUpActivated(engine::Ref<PowerUp> powerUp) {
+    if (!powerUp) return;
+    const MountType mount = MountOfPowerUp(powerUp->GetPowerUpID());
+    if (mount != MountType::None) Brindle::EventManager::Get<MountSelected>().Execute(mount);
+}
+
+void MountController::OnPowerUpExpired(engine::Ref<PowerUp> powerUp) {
+    if (!powerUp) return;
+    // A mount power-up that ran out while a later one rides leaves that one alone.
+    if (DismountsOnExpiry(powerUp->GetPowerUpID(), CurrentMountType()))
+        Brindle::EventManager::Get<MountSelected>().Execute(MountType::None);
+}

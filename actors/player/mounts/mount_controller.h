@@ -31,6 +31,7 @@ public:
     void StopMountMovement();
 
     bool IsMounting() const { return _isMounting; }
+    MountType CurrentMountType() const { return _isMounting ? _currentType : MountType::None; }
     Mount* CurrentMount() const { return _mount.get(); }
 
     void Awake() override;
@@ -52,6 +53,7 @@ private:
     engine::Ref<Mount> _mount;
     engine::Ref<engine::GameObject> _mountObject;
     bool _isMounting = false;
+    MountType _currentType = MountType::None;
     bool _doMovePlayer = false;
     engine::Vector3 _offsetPlayer;
 };

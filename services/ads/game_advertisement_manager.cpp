@@ -49,40 +49,55 @@ engine::Routine GameAdvertisementManager::DestroyBannerOnceDataIsReady() {
     if (bannerArea) bannerArea->SetActive(false);
 }
 
-// The wrappers hold nothing of the manager: an answer that comes after it is gone still reaches the
-// caller.
+// The answers hold nothing of the manager but the readiness list: an answer that comes after it is
+// gone still reaches the callers.
 void GameAdvertisementManager::HasRewarded(Callback onSuccess, Callback onFailed) {
     Tessera* t = Tessera::Instance();
     if (!t) return;
-    t->MEDIATION_HasRewarded(
-        [onSuccess = std::move(onSuccess)] {
-            engine::Log::Info("HasRewarded => true");
-            if (onSuccess) onSuccess();
-        },
-        [onFailed = std::move(onFailed)](const std::string&) {
-            engine::Log::Info("HasRewarded => false");
-            if (onFailed) onFailed();
-        });
+    _readiness->waiting.push_back({std::move(onSuccess), std::move(onFailed), t});
+    Ask(_readiness);
+}
+
+void GameAdvertisementManager::Ask(const std::shared_ptr<Readiness>& readiness) {
+    Tessera* t = Tessera::Instance();
+    if (!t) return;
+    t->MEDIATION_HasRewarded([readiness] { Answer(readiness, true); },
+                             [readiness](const std::string&) { Answer(readiness, false); });
+}
+
+void GameAdvertisementManager::Answer(const std::shared_ptr<Readiness>& readiness, bool ready) {
+    // Taken before anyone is called, so a caller that asks again from its answer waits anew.
+    std::vector<Waiter> waiting = std::exchange(readiness->waiting, {});
+    for (Waiter& w : waiting) {
+        if (!w.askedOf) continue;
+        engine::Log::Info("HasRewarded => {}", ready ? "true" : "false");
+        if (ready && w.onSuccess) w.onSuccess();
+        if (!ready && w.onFailed) w.onFailed();
+    }
 }
 
 void GameAdvertisementManager::ShowRewarded(Callback onSuccess, Callback onFail) {
     Brindle::EventManager::Get<AdvertisementShown>().Execute();
     Tessera* t = Tessera::Instance();
     if (!t) return;
+    auto readiness = _readiness;
     t->MEDIATION_ShowRewarded(
-        [onSuccess = std::move(onSuccess)] {
+        [readiness, onSuccess = std::move(onSuccess)] {
             engine::Log::Info("Rewarded Ad Shown!");
-            OnRewardedAdShown();
+            AfterShow(readiness);
             if (onSuccess) onSuccess();
         },
-        [onFail = std::move(onFail)](const std::string& reason) {
+        [readiness, onFail = std::move(onFail)](const std::string& reason) {
             engine::Log::Info("Rewarded Ad Failed, Because => {}", reason);
-            OnRewardedAdShown();
+            AfterShow(readiness);
             if (onFail) onFail();
         });
 }
 
-void GameAdvertisementManager::OnRewardedAdShown() {
-    if (Tessera* t = Tessera::Instance()) t->MEDIATION_HasRewarded(nullptr, nullptr);
+void GameAdvertisementManager::OnRewardedAdShown() { AfterShow(_readiness); }
+
+void GameAdvertisementManager::AfterShow(const std::shared_ptr<Readiness>& readiness) {
+    // Preload the next ad; its answer also reaches anyone still waiting.
+    Ask(readiness);
     GameEventManager::Instance()->RewardedAdShown();
 }

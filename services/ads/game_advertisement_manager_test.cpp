@@ -148,6 +148,71 @@ TEST_F(GameAdvertisementManagerTest, WithoutAnAdAdapterRequestsNeverAnswerButThe
     EXPECT_THAT(Journal(), ElementsAre("AdvertisementShown"));
 }
 
+// An ad service that, like the real one, keeps only the latest readiness question it was asked.
+struct LatestOnlyAds {
+    LatestOnlyAds() {
+        Tessera::ActionMediationHasRewarded = [this](Tessera::OnSuccess s, Tessera::OnFail f) {
+            ++asked;
+            pending = {std::move(s), std::move(f)};
+        };
+    }
+    void Answer(bool ready) {
+        auto [s, f] = std::exchange(pending, {});
+        if (ready && s) s();
+        if (!ready && f) f("no fill");
+    }
+    int asked = 0;
+    std::pair<Tessera::OnSuccess, Tessera::OnFail> pending;
+};
+
+TEST_F(GameAdvertisementManagerTest, EveryWaitingReadinessRequestIsAnsweredExactlyOnce) {
+    for (bool ready : {true, false}) {
+        SCOPED_TRACE(ready ? "ready" : "load failed");
+        LatestOnlyAds service;
+        ads->showRewarded = Answer::Succeed;
+        std::vector<std::string> answers;
+        GameAdvertisementManager& m = *GameAdvertisementManager::Instance();
+        m.HasRewarded([&] { answers.push_back("revive yes"); }, [&] { answers.push_back("revive no"); });
+        m.HasRewarded([&] { answers.push_back("offer yes"); }, [&] { answers.push_back("offer no"); });
+        m.HasRewarded();           // a panel preloading
+        m.ShowRewarded();          // its after-ad preload must not silence the waiting callers
+        EXPECT_EQ(service.asked, 4);  // every question reaches the service, which keeps only the last
+        service.Answer(ready);
+        const std::vector<std::string> expected =
+            ready ? std::vector<std::string>{"revive yes", "offer yes"} : std::vector<std::string>{"revive no", "offer no"};
+        EXPECT_EQ(answers, expected);
+        service.Answer(ready);  // a late duplicate from the service reaches nobody twice
+        EXPECT_EQ(answers.size(), 2u);
+    }
+}
+
+TEST_F(GameAdvertisementManagerTest, AQuestionTheServiceNeverAnswersHoldsUpNoLaterQuestion) {
+    LatestOnlyAds service;
+    std::vector<std::string> answers;
+    GameAdvertisementManager& m = *GameAdvertisementManager::Instance();
+    m.HasRewarded([&] { answers.push_back("first"); });
+    service.pending = {};  // lost by the service
+    m.HasRewarded([&] { answers.push_back("retry"); });
+    EXPECT_EQ(service.asked, 2);
+    service.Answer(true);
+    EXPECT_THAT(answers, ElementsAre("first", "retry"));
+}
+
+TEST_F(GameAdvertisementManagerTest, ACallerAskingAgainFromItsAnswerOpensANewQuestion) {
+    LatestOnlyAds service;
+    int answers = 0;
+    GameAdvertisementManager& m = *GameAdvertisementManager::Instance();
+    m.HasRewarded([&] {
+        ++answers;
+        m.HasRewarded([&] { ++answers; });
+    });
+    service.Answer(true);
+    EXPECT_EQ(answers, 1);
+    EXPECT_EQ(service.asked, 2);
+    service.Answer(true);
+    EXPECT_EQ(answers, 2);
+}
+
 TEST_F(GameAdvertisementManagerTest, TheBannerGoesOnceTheDataManagerExistsAndOnlyOncePerRun) {
     engine::GameObject* banner = engine::GameObject::Create("Banner");
     engine::GameObject* go = engine::GameObject::Create("Ads", nullptr, false);

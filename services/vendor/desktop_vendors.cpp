@@ -206,6 +206,7 @@ DesktopSecondAnalytics::~DesktopSecondAnalytics() {
 }
 
 void DesktopSecondAnalytics::CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) {
+    VendorCallbacks::Prepare();  // the continuation may post answers from the worker
     const DependencyStatus status =
         _settings.dependencies == "available" ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
     _workers.emplace_back([continuation = std::move(continuation), status] {

@@ -81,6 +81,7 @@ TEST_F(DesktopVendorsTest, RealtimeAnswersWaitForUnscaledTimeEvenWithTheGameStop
 TEST_F(DesktopVendorsTest, AnswersFromAnotherThreadAreDeliveredOnTheFrameLoop) {
     std::atomic<bool> posted = false;
     int ran = 0;
+    vendor::VendorCallbacks::Prepare();
     std::thread worker([&] {
         vendor::VendorCallbacks::Post([&] { ++ran; });
         posted = true;

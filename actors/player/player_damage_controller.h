@@ -52,6 +52,7 @@ private:
     void OnAnimationEventTriggered(std::string id);
     void OnReviveButtonClicked(bool withRewarded);
     void SetActivatables(bool value);
+    void LoseShareOfResources();
 
     float _currentHealth = 0.0f;
     bool _isDead = false;

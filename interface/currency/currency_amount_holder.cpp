@@ -103,10 +103,53 @@ void CurrencyAmountHolder::ResetCurrencyAmountHolder() {
     _isAnimating = false;
 }
 
-engine::GameObject* CurrencyAmountHolder::GetFlyingCurrencyObject() {
+namespace {
+
+constexpr auto kIconPool = Brindle::PoolManager::Pools::Types::FlyingResourceImage;
+
+struct FallbackIcons {
+    engine::Ref<engine::GameObject> source;
+    std::vector<engine::Ref<engine::GameObject>> free;
+};
+
+FallbackIcons& Fallback() {
+    static FallbackIcons icons;
+    return icons;
+}
+
+Brindle::PoolManager::PoolManager* IconPoolManager() {
     auto* pools = Brindle::PoolManager::PoolManager::Instance();
-    if (!pools) return nullptr;
-    engine::GameObject* icon = pools->Spawn(Brindle::PoolManager::Pools::Types::FlyingResourceImage);
+    return pools && pools->GetObjectPool(kIconPool) ? pools : nullptr;
+}
+
+engine::GameObject* TakeFallbackIcon() {
+    FallbackIcons& f = Fallback();
+    while (!f.free.empty()) {
+        engine::Ref<engine::GameObject> icon = f.free.back();
+        f.free.pop_back();
+        if (icon) {
+            icon->SetActive(true);
+            return icon.get();
+        }
+    }
+    if (!f.source) return nullptr;
+    engine::GameObject* icon = engine::Instantiate(f.source.get());
+    if (icon) icon->SetActive(true);
+    return icon;
+}
+
+}  // namespace
+
+void CurrencyAmountHolder::SetFallbackTemplate(engine::GameObject* flyingCurrencyTemplate) {
+    FallbackIcons& f = Fallback();
+    if (f.source.get() == flyingCurrencyTemplate) return;
+    f.source = flyingCurrencyTemplate;
+    f.free.clear();
+}
+
+engine::GameObject* CurrencyAmountHolder::GetFlyingCurrencyObject() {
+    auto* pools = IconPoolManager();
+    engine::GameObject* icon = pools ? pools->Spawn(kIconPool) : TakeFallbackIcon();
     if (!icon) return nullptr;
     icon->transform()->SetParent(nullptr, true);
     if (auto* image = icon->GetComponent<FlyingResourceImage>()) {
@@ -123,10 +166,12 @@ void CurrencyAmountHolder::DestroyFlyingCurrencyObject(engine::GameObject* flyin
 }
 
 void CurrencyAmountHolder::ReturnFlyingCurrencyObject(engine::GameObject* flyingCurrencyObject) {
-    if (!flyingCurrencyObject) return;
-    if (auto* pools = Brindle::PoolManager::PoolManager::Instance()) {
-        pools->Despawn(Brindle::PoolManager::Pools::Types::FlyingResourceImage, flyingCurrencyObject);
-    } else {
-        engine::Destroy(flyingCurrencyObject);
+    if (!flyingCurrencyObject || flyingCurrencyObject->IsDestroyed()) return;
+    if (auto* pools = IconPoolManager()) {
+        pools->Despawn(kIconPool, flyingCurrencyObject);
+        return;
     }
+    flyingCurrencyObject->SetActive(false);
+    flyingCurrencyObject->transform()->SetParent(nullptr, false);
+    Fallback().free.emplace_back(flyingCurrencyObject);
 }

@@ -49,8 +49,11 @@ public:
     // there is no pool.
     virtual engine::GameObject* GetFlyingCurrencyObject();
     virtual void DestroyFlyingCurrencyObject(engine::GameObject* flyingCurrencyObject);
-    // Hands an icon back to its pool (destroys it without one).
+    // Hands an icon back to its pool.
     static void ReturnFlyingCurrencyObject(engine::GameObject* flyingCurrencyObject);
+    // Where icons come from while the pool manager has no pool of flying icons: copies of this
+    // template, kept for reuse.
+    static void SetFallbackTemplate(engine::GameObject* flyingCurrencyTemplate);
 
     void Awake() override;
 

@@ -215,6 +215,10 @@ void PanelWithCurrencyAmounts::ResetPanel() {
         if (h) h->ResetCurrencyAmountHolder();
 }
 
+void PanelWithCurrencyAmounts::Awake() {
+    if (flyingCurrencyTemplate) CurrencyAmountHolder::SetFallbackTemplate(flyingCurrencyTemplate.get());
+}
+
 void PanelWithCurrencyAmounts::OnEnable() { ResetPanel(); }
 
 namespace {

@@ -20,6 +20,8 @@ public:
     // Settings.
     std::vector<engine::Ref<CurrencyAmountHolder>> currencyAmountHolders;
     engine::AssetRef<PanelWithCurrencyAmountsSettings> panelSettings;
+    // The flying icon to copy while no pool of flying icons exists.
+    engine::Ref<engine::GameObject> flyingCurrencyTemplate;
     // The two developer test actions.
     CurrencyAmountHolderID currencyAmountHolderIDTest = CurrencyAmountHolderID::Money;
     CurrencyAnimationType animationTypeTest = CurrencyAnimationType::Normal;
@@ -30,6 +32,7 @@ public:
         s.Inherit<Brindle::UIManager::Panel>();
         s.Field("currencyAmountHolders", &PanelWithCurrencyAmounts::currencyAmountHolders);
         s.Field("panelSettings", &PanelWithCurrencyAmounts::panelSettings);
+        s.Field("flyingCurrencyTemplate", &PanelWithCurrencyAmounts::flyingCurrencyTemplate);
         s.Field("currencyAmountHolderIDTest", &PanelWithCurrencyAmounts::currencyAmountHolderIDTest);
         s.Field("animationTypeTest", &PanelWithCurrencyAmounts::animationTypeTest);
         s.Field("finalAmountTest", &PanelWithCurrencyAmounts::finalAmountTest);
@@ -62,6 +65,7 @@ public:
 
     const PanelWithCurrencyAmountsSettings& Settings() const;
 
+    void Awake() override;
     void OnEnable() override;
 
 protected:

@@ -273,3 +273,28 @@ TEST_F(PanelWithCurrencyAmountsTest, ResetOnEnableRestoresTheLookWhileACountRuns
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PanelWithCurrencyAmountsTest, WithoutAPoolIconsAreCopiedFromTheTemplateAndReused) {
+    engine::Destroy(pools->gameObject());
+    Step();
+    CurrencyAmountHolder::SetFallbackTemplate(iconTemplate);
+    ASSERT_TRUE(hud->CreateFlyingCurrencies(Id::Iron, CurrencyAnimationType::None, 5, flightStart, Record()));
+    EXPECT_EQ(ActivePoolIcons(), 15);
+    RunSeconds(1.7f);
+    EXPECT_EQ(ActivePoolIcons(), 0);
+    const size_t copies = engine().FindObjectsOfType<FlyingResourceImage>(true).size();
+    ASSERT_TRUE(hud->CreateFlyingCurrencies(Id::Iron, CurrencyAnimationType::None, 6, flightStart, Record()));
+    RunSeconds(1.7f);
+    EXPECT_EQ(engine().FindObjectsOfType<FlyingResourceImage>(true).size(), copies);
+    EXPECT_EQ(calls.size(), 2u);
+
+    // With neither a pool nor a template the flight has nothing to fly and pays at once.
+    CurrencyAmountHolder::SetFallbackTemplate(nullptr);
+    ASSERT_TRUE(hud->CreateFlyingCurrencies(Id::Wood, CurrencyAnimationType::None, 5, flightStart, Record()));
+    EXPECT_EQ(calls.size(), 3u);
+    EXPECT_FALSE(Slot(Id::Wood)->IsAnimating());
+}
+
+}  // namespace

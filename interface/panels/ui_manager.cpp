@@ -21,6 +21,10 @@ void UIManager::Awake() {
     FillPanelTypePanelDictionary();
 }
 
+void UIManager::Start() {
+    if (panelShownOnStart != PanelType::None && !_currentMainPanel) ShowPanel(panelShownOnStart, false);
+}
+
 void UIManager::OnDestroy() {
     if (_instance.get() == this) _instance.reset();
 }

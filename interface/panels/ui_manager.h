@@ -24,10 +24,14 @@ public:
     // Settings.
     bool dontDestroyOnLoad = false;
     std::vector<engine::Ref<Panel>> _allPanels;
+    // Shown as the main panel when the manager starts (None: nothing), for scenes that no level
+    // manager opens.
+    PanelType panelShownOnStart = PanelType::None;
 
     static void Describe(engine::Settings<UIManager>& s) {
         s.Field("dontDestroyOnLoad", &UIManager::dontDestroyOnLoad);
         s.Field("allPanels", &UIManager::_allPanels);
+        s.Field("panelShownOnStart", &UIManager::panelShownOnStart);
     }
 
     // The one manager, null before it wakes and after it is destroyed.
@@ -65,6 +69,7 @@ public:
     }
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
 private:

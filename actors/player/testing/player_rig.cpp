@@ -3,15 +3,31 @@
 #include <algorithm>
 
 #include "engine/content/content_library.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/screen.h"
 
 namespace player_testing {
 
-PlayerTest::PlayerTest() {
-    engine::GameObject* go = engine::GameObject::Create("Save", nullptr, false);
-    store = go->AddComponent<Brindle::SaveManager::SaveManager>();
-    store->useEncryption = false;
-    go->SetActive(true);
+PlayerTest::PlayerTest() { store = MakeSaveStore(); }
+
+void PlayerTest::SaveRecord(const PlayerSaveData& record) { store->SaveData(Player::kSaveId, record); }
+
+std::shared_ptr<PlayerSaveData> PlayerTest::StoredRecord() {
+    return store->LoadSaveData<PlayerSaveData>(Player::kSaveId).value();
+}
+
+engine::Ref<PowerUp> PlayerTest::MakePowerUp(PowerUpID id) {
+    engine::GameObject* go = engine::GameObject::Create("PowerUp", nullptr, false);
+    auto* powerUp = go->AddComponent<PowerUp>();
+    powerUp->powerUpID = id;
+    return engine::Ref<PowerUp>(powerUp);
+}
+
+void PlayerTest::Activate(PowerUpID id) { Brindle::EventManager::Get<PowerUpActivated>().Execute(MakePowerUp(id)); }
+void PlayerTest::Expire(PowerUpID id) { Brindle::EventManager::Get<PowerUpExpired>().Execute(MakePowerUp(id)); }
+
+void PlayerTest::WaitForRestore() {
+    ASSERT_TRUE(StepUntil([this] { return bagController->IsRestored(); }, 3.0f));
 }
 
 int PlayerTest::Haptics(vendor::HapticPreset preset) const {
@@ -26,14 +42,36 @@ engine::GameObject* PlayerTest::MakePlayer(engine::Vector3 position,
     joystick = player->AddComponent<Joystick>();
     joystick->canGetInput = true;
     joystick->considerScreenResolution = false;
+    if (!resources) MakeResourceStore();
     auto* rb = player->AddComponent<engine::Rigidbody>();
     rb->SetIsKinematic(true);
     rb->SetUseGravity(false);
+    auto* capsule = player->AddComponent<engine::CapsuleCollider>();
+    collider = capsule;
     root = player->AddComponent<Player>();
     upgradable = player->AddComponent<UpgradableObject>();
     upgradable->upgradeId = UpgradeTargetId::Player;
     upgradable->upgradeTypes = {UpgradeType::PlayerMovementSpeed, UpgradeType::PlayerMovementRangeOutsideDome,
                                 UpgradeType::PlayerResourceBagCapacity};
+    bag = player->AddComponent<ResourceBag>();
+    bag->capacity = 10;
+    auto* collectorPart = player->AddComponent<Collector>();
+    collectorPart->resourceBag = bag;
+    engine::GameObject* holder = engine::GameObject::Create("BackPackHolder", player->transform());
+    backPackHolder = holder->transform();
+    backPack = player->AddComponent<BackPackController>();
+    backPack->backPackPlaceHolder = backPackHolder;
+    bagController = player->AddComponent<PlayerResourceBagController>();
+    bagController->resourceBagTransform = backPackHolder;
+    magnetView = player->AddComponent<FieldOfView>();
+    magnetView->radius = 3.0f;
+    magnetView->layersToConsider = engine::LayerMask(~0);
+    magnet = player->AddComponent<CollectableItemMagnet>();
+    magnet->fieldOfView = magnetView;
+    magnet->resourceBag = bag;
+    health = player->AddComponent<PlayerDamageController>();
+    health->maxHealth = 100.0f;
+    health->regenerationValue = 10.0f;
     aim = player->AddComponent<AimController>();
     weapons = player->AddComponent<WeaponController>();
     mounts = player->AddComponent<MountController>();
@@ -42,6 +80,7 @@ engine::GameObject* PlayerTest::MakePlayer(engine::Vector3 position,
     engine::GameObject* bodyObject = engine::GameObject::Create("Body", player->transform());
     body = bodyObject->transform();
     animator = bodyObject->AddComponent<engine::Animator>();
+    transmitter = bodyObject->AddComponent<AnimatorEventTransmitter>();
     animator->SetController(
         engine::ContentLibrary::Current().LoadAsset<engine::AnimatorController>("data/player/player_animator.json"));
     if (extra) extra(*player);

@@ -5,6 +5,12 @@
 #include <vector>
 
 #include "actors/aiming/aim_controller.h"
+#include "actors/combat/animator_event_transmitter.h"
+#include "actors/combat/field_of_view.h"
+#include "actors/player/backpacks/back_pack_controller.h"
+#include "actors/player/collectable_item_magnet.h"
+#include "actors/player/player_damage_controller.h"
+#include "actors/player/player_resource_bag_controller.h"
 #include "actors/player/mounts/mount_controller.h"
 #include "actors/player/player.h"
 #include "actors/player/player_movement_controller.h"
@@ -12,11 +18,13 @@
 #include "engine/animation/animator.h"
 #include "engine/core/game_object.h"
 #include "engine/physics/rigidbody.h"
+#include "economy/testing/economy_fixture.h"
 #include "engine/testing/engine_fixture.h"
 #include "engine/testing/pointer_script.h"
 #include "framework/input/classic_input_provider.h"
 #include "framework/input/continuous_dynamic_joystick_input_manager.h"
 #include "framework/save/save_manager.h"
+#include "progression/powerups/power_up.h"
 #include "progression/upgrades/game_upgrades_manager.h"
 #include "progression/upgrades/upgradable_object.h"
 #include "services/testing/fake_game_state.h"
@@ -42,9 +50,11 @@ private:
 };
 
 // A headless engine with a save store and a player the way the game builds one: a floating
-// joystick fed by the pointer (full speed at 100 pixels), a kinematic body, the player root, its
-// movement, mount, aim and weapon parts, and a body child with the player's animator.
-class PlayerTest : public engine::testing::EngineTest {
+// joystick fed by the pointer (full speed at 100 pixels), a kinematic body with a collider, the
+// player root, its movement, bag (capacity 10) with collector and backpack, magnet (reach 3),
+// health (100), mount, aim and weapon parts, and a body child with the player's animator. The
+// resource store (the economy's small catalogue unless the test made its own) is made with it.
+class PlayerTest : public economytest::EconomyTest {
 protected:
     using Joystick = Brindle::InputManagers::ContinuousDynamicJoystickInputManager;
 
@@ -71,6 +81,17 @@ protected:
     void Release();
     float DistanceTo(const Dome* dome) const;
 
+    // The player record as the store holds it before the player wakes, and as it holds it now.
+    void SaveRecord(const PlayerSaveData& record);
+    std::shared_ptr<PlayerSaveData> StoredRecord();
+    // A running power-up of that kind, on an object of its own that never wakes, as the bus hands it on.
+    engine::Ref<PowerUp> MakePowerUp(PowerUpID id);
+    void Activate(PowerUpID id);
+    void Expire(PowerUpID id);
+
+    // Runs frames until the bag controller has put the saved contents back.
+    void WaitForRestore();
+
     Brindle::SaveManager::SaveManager* store = nullptr;
     engine::GameObject* player = nullptr;
     engine::Transform* body = nullptr;
@@ -82,6 +103,15 @@ protected:
     AimController* aim = nullptr;
     WeaponController* weapons = nullptr;
     UpgradableObject* upgradable = nullptr;
+    ResourceBag* bag = nullptr;
+    PlayerResourceBagController* bagController = nullptr;
+    BackPackController* backPack = nullptr;
+    engine::Transform* backPackHolder = nullptr;
+    CollectableItemMagnet* magnet = nullptr;
+    FieldOfView* magnetView = nullptr;
+    PlayerDamageController* health = nullptr;
+    AnimatorEventTransmitter* transmitter = nullptr;
+    engine::Collider* collider = nullptr;
     GameUpgradesManager* upgrades = nullptr;
     engine::testing::PointerScript pointer;
     engine::Vector2 pressedAt;

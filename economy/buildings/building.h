@@ -15,17 +15,18 @@ enum class BuildingId : int {
     BagCapacityUpgrade = 7,
     Warehouse = 8,
 };
+
 ENGINE_ENUM_NAMES(BuildingId, {BuildingId::PumpMachine, "PumpMachine"}, {BuildingId::ResourceSell, "ResourceSell"},
                   {BuildingId::Upgrade, "Upgrade"}, {BuildingId::Dna, "Dna"}, {BuildingId::Converter, "Converter"},
                   {BuildingId::WeaponUpgrade, "WeaponUpgrade"}, {BuildingId::SpacesuitUpgrade, "SpacesuitUpgrade"},
                   {BuildingId::BagCapacityUpgrade, "BagCapacityUpgrade"}, {BuildingId::Warehouse, "Warehouse"});
 
-// The base of every building.
+// Every building of a planet: gives it an identity the planet's controller can find it by.
 class Building : public engine::Component {
 public:
-    BuildingId buildingId = BuildingId::PumpMachine;
+    ::BuildingId buildingId = ::BuildingId::PumpMachine;
 
     static void Describe(engine::Settings<Building>& s) { s.Field("buildingId", &Building::buildingId); }
 
-    BuildingId GetBuildingId() const { return buildingId; }
+    ::BuildingId GetBuildingId() const { return buildingId; }
 };

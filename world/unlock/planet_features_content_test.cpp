@@ -3,6 +3,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <set>
+#include <string>
 
 #include "actors/player/player.h"
 #include "economy/collectables/collector.h"
@@ -11,6 +13,7 @@
 #include "engine/content/content_root.h"
 #include "engine/content/scene_manager.h"
 #include "engine/physics/collider.h"
+#include "framework/savable/savable_object.h"
 #include "progression/upgrades/upgrade_increaser.h"
 #include "world/flow/game_manager.h"
 #include "world/flow/level_manager.h"
@@ -50,6 +53,33 @@ protected:
         return nullptr;
     }
 };
+
+TEST_F(PlanetFeaturesContentTest, BothPlanetsCarryPadsOfEveryGroupAndAMonolithWithDistinctRecords) {
+    std::set<std::string> guids;
+    for (const char* path : {"templates/world/planet_1.json", "templates/world/planet_2.json"}) {
+        SCOPED_TRACE(path);
+        engine::GameObject* root = engine::ContentLibrary::Current().LoadTemplate(path);
+        ASSERT_NE(root, nullptr);
+        auto* pads = root->GetComponentInChildren<UnlockAreasController>(true);
+        ASSERT_NE(pads, nullptr);
+        EXPECT_EQ(pads->unlockAreaEntries.size(), 5u);
+        for (const auto& entry : pads->unlockAreaEntries) {
+            ASSERT_TRUE(entry.UnlockArea);
+            auto* pad = entry.UnlockArea->GetComponent<UnlockArea>();
+            ASSERT_NE(pad, nullptr);
+            EXPECT_EQ(pad->areaId, entry.UnlockAreaId);
+            EXPECT_GE(pad->resourcePoints.size(), pad->areaRequirements.size());
+            EXPECT_FALSE(pad->unlockableObjects.empty());
+            auto* savable = entry.UnlockArea->GetComponent<SavableObject>();
+            ASSERT_NE(savable, nullptr);
+            EXPECT_TRUE(guids.insert(savable->GetGuid()).second) << "a guid stands twice";
+        }
+        Monolith* monolith = root->GetComponentInChildren<Monolith>(true);
+        ASSERT_NE(monolith, nullptr);
+        ASSERT_NE(monolith->GetComponent<SavableObject>(), nullptr);
+        EXPECT_TRUE(guids.insert(monolith->GetComponent<SavableObject>()->GetGuid()).second);
+    }
+}
 
 TEST_F(PlanetFeaturesContentTest, PlanetOneOpensWithItsPadsGrowablesAndAClosedMonolith) {
     Planet* planet = OpenPlanetOne();

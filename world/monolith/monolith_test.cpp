@@ -178,6 +178,23 @@ TEST_F(MonolithTest, FromPaymentToThePickupAcrossARestartAtEachStep) {
     EXPECT_EQ(openedRaised, 1);
 }
 
+TEST_F(MonolithTest, PaymentsAreWrittenEveryTwoSecondsWhileTheCollectorStays) {
+    Stone s = MakeStone();
+    s.gather->resourcesNeeded[0].resourceTypeResourceAmountEntries[0].amount = 40;
+    s.gather->ReOrganize(0, nullptr);
+    Step();
+    Enter(s);
+    RunSeconds(1.5f);
+    EXPECT_FALSE(s.savable->GetObjectSaveData()->IsKeyExists(Monolith::kSaveDataKey));
+    RunSeconds(0.7f);
+    auto saved = s.savable->GetObjectSaveData()->GetValueByKey<std::shared_ptr<MonolithSaveData>>(Monolith::kSaveDataKey);
+    ASSERT_TRUE(saved && *saved);
+    const int left = (*saved)->LastNeededResourceTypesAndAmounts.at(ResourceType::Money);
+    EXPECT_LT(left, 40);
+    EXPECT_GT(left, 0);
+    EXPECT_EQ((*saved)->CurrentIndexOfNeededResources, 0);
+}
+
 TEST_F(MonolithTest, ARecordFromBeforeThePickupWasRememberedLoadsOpenWithoutIt) {
     Stone s = MakeStone();
     Step();

@@ -27,6 +27,7 @@
 #include "world/dome/dome.h"
 #include "world/planet/planet.h"
 #include "world/planet/skybox_plane.h"
+#include "world/fog/fog_of_war_controller.h"
 
 ENGINE_REGISTER_COMPONENT(PlayerMovementController);
 
@@ -536,7 +537,15 @@ void PlayerMovementController::OnLevelTransitionStarted() {
 void PlayerMovementController::OnLevelTransitionMid() { ToStartPose(); }
 
 void PlayerMovementController::OnLevelTransitionCompleted(engine::Ref<Planet> planet) {
-    if (planet) dome = planet->MasterDome();
+    if (planet) {
+        dome = planet->MasterDome();
+        if (SkyboxPlane* sky = planet->PlanetSkybox()) sky->SetPlayer(transform());
+        // A new visit starts under a fresh fog that lifts around this player.
+        if (FogOfWarController* fog = planet->GetFogOfWarController()) {
+            fog->ResetFogOfWar();
+            fog->Initialize(transform());
+        }
+    }
     SetActive(windParticle, false);
     Open();
     SetActive(pathTrailParticle, true);

@@ -12,7 +12,10 @@
 #include "actors/player/mounts/mount_data_manager.h"
 #include "actors/player/testing/player_rig.h"
 #include "interface/widgets/warning_text.h"
+#include "engine/render/mesh_renderer.h"
+#include "world/fog/fog_of_war_controller.h"
 #include "world/planet/planet.h"
+#include "world/planet/skybox_plane.h"
 
 namespace {
 
@@ -434,6 +437,40 @@ TEST_F(PlayerMovementControllerTest, APlanetChangeDetachesReturnsToTheStartPoseA
     EXPECT_EQ(movement->currentDome(), master);
     EXPECT_TRUE(InputOpen());
     Release();
+}
+
+TEST_F(PlayerMovementControllerTest, OnANewPlanetTheBackdropDriftsAgainstTheWalkAndTheFogLiftsAroundThePlayer) {
+    SetUpInDome({0.0f, 0.0f, 0.0f});
+    using Brindle::EventManager::Get;
+    engine::GameObject* planetObject = engine::GameObject::Create("Planet", nullptr, false);
+    auto* planet = planetObject->AddComponent<Planet>();
+    planet->masterDome = MakeDome({0.0f, 0.0f, 0.0f}, 30.0f, 7);
+    engine::GameObject* skyObject = engine::GameObject::Create("Sky", planetObject->transform());
+    auto* renderer = skyObject->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterial(engine::AssetRef<engine::Material>(std::make_shared<engine::Material>("Sky")));
+    auto* sky = skyObject->AddComponent<SkyboxPlane>();
+    planet->planetSkybox = sky;
+    auto* fog = engine::GameObject::Create("Fog", planetObject->transform())->AddComponent<FogOfWarController>();
+    planet->fogOfWarController = fog;
+    planetObject->SetActive(true);
+    sky->gameObject()->SetActive(true);
+
+    Get<LevelTransitionCompleted>().Execute(engine::Ref<Planet>(planet));
+    EXPECT_EQ(fog->player.get(), player->transform());
+    EXPECT_EQ(sky->player.get(), player->transform());
+
+    // Walking +x and +z moves the backdrop the other way, scaled by the frame time and its speed.
+    player->transform()->SetPosition({2.0f, 0.0f, 1.0f});
+    Step();
+    const float k = engine::Time::deltaTime() * sky->offsetChangeSpeed;
+    EXPECT_NEAR(sky->CurrentOffset().x, -2.0f * k, 1e-5f);
+    EXPECT_NEAR(sky->CurrentOffset().y, -1.0f * k, 1e-5f);
+    const engine::Vector4 written = renderer->material()->GetVector(SkyboxPlane::kOffset);
+    EXPECT_NEAR(written.x, sky->CurrentOffset().x, 1e-6f);
+    EXPECT_NEAR(written.y, sky->CurrentOffset().y, 1e-6f);
+    // Standing still keeps it where it is.
+    Step();
+    EXPECT_NEAR(sky->CurrentOffset().x, -2.0f * k, 1e-5f);
 }
 
 }  // namespace

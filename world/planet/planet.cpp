@@ -6,9 +6,11 @@
 #include "engine/core/type_info.h"
 #include "engine/platform/clock.h"
 #include "world/dome/dome.h"
+#include "world/fog/fog_of_war_controller.h"
 #include "world/planet/planet_tutorial_controller.h"
 #include "world/planet/skybox_plane.h"
 #include "world/records/planet_save_manager.h"
+#include "world/unlock/unlock_areas_controller.h"
 
 ENGINE_REGISTER_COMPONENT(Planet);
 ENGINE_REGISTER_COMPONENT(SkyboxPlane);
@@ -25,12 +27,16 @@ void Planet::Describe(engine::Settings<Planet>& s) {
     s.Field("resourceProvidersHolder", &Planet::resourceProvidersHolder);
     s.Field("buildingsController", &Planet::buildingsController);
     s.Field("planetTutorialController", &Planet::planetTutorialController);
+    s.Field("fogOfWarController", &Planet::fogOfWarController);
+    s.Field("unlockAreasController", &Planet::unlockAreasController);
 }
 
 Dome* Planet::MasterDome() const { return masterDome.get(); }
 SkyboxPlane* Planet::PlanetSkybox() const { return planetSkybox.get(); }
 BuildingsController* Planet::GetBuildingsController() const { return buildingsController.get(); }
 PlanetTutorialController* Planet::GetPlanetTutorialController() const { return planetTutorialController.get(); }
+FogOfWarController* Planet::GetFogOfWarController() const { return fogOfWarController.get(); }
+UnlockAreasController* Planet::GetUnlockAreasController() const { return unlockAreasController.get(); }
 
 void Planet::Awake() {
     // A fresh planet shows only the big backdrop.

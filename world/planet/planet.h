@@ -9,6 +9,8 @@
 
 class BuildingsController;
 class Dome;
+class FogOfWarController;
+class UnlockAreasController;
 class SkyboxPlane;
 class PlanetTutorialController;
 
@@ -25,6 +27,8 @@ public:
     engine::Ref<engine::GameObject> resourceProvidersHolder;
     engine::Ref<BuildingsController> buildingsController;
     engine::Ref<PlanetTutorialController> planetTutorialController;
+    engine::Ref<FogOfWarController> fogOfWarController;
+    engine::Ref<UnlockAreasController> unlockAreasController;
 
     static void Describe(engine::Settings<Planet>& s);
 
@@ -36,6 +40,8 @@ public:
     engine::GameObject* ResourceProvidersHolder() const { return resourceProvidersHolder.get(); }
     BuildingsController* GetBuildingsController() const;
     PlanetTutorialController* GetPlanetTutorialController() const;
+    FogOfWarController* GetFogOfWarController() const;
+    UnlockAreasController* GetUnlockAreasController() const;
 
     // True shows the scrolling backdrop and hides the big one; false the opposite.
     void ChangeSkybox(bool zoomIn);

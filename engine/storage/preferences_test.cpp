@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include <fmt/format.h>
 
 #include "engine/testing/engine_fixture.h"
+#include "engine/testing/fault_vfs.h"
 
 namespace engine {
 namespace {
@@ -133,6 +135,173 @@ TEST_F(PreferencesTest, TheEngineReportsABadDataFolderOnEveryUse) {
     engine().dataPath = "/proc/self/oxydome";
     EXPECT_THROW(Preferences::HasKey("a"), PreferencesError);
     EXPECT_THROW(Preferences::SetString("a", "b"), PreferencesError);
+}
+
+// ---- a full disk ----
+
+using testing::FaultVfs;
+
+std::filesystem::path FreshFolder(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / fmt::format("oxydome-{}-{}", name, ::getpid());
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// SQLite reports a full disk as "full" or as an I/O error with ENOSPC, depending on which write ran out.
+const std::pair<const char*, FaultVfs::Refusal> kRefusals[] = {
+    {"full", FaultVfs::Refusal::Full},
+    {"I/O error with ENOSPC", FaultVfs::Refusal::NoSpaceIoError},
+};
+
+TEST(PreferencesDiskFull, AWriteOnAFullDiskSaysSoWithThePathAndTheStoreWorksOnceThereIsRoom) {
+    for (const auto& [name, how] : kRefusals) {
+        SCOPED_TRACE(name);
+        const auto dir = FreshFolder("prefs-full");
+        {
+            FaultVfs vfs;
+            PreferenceStore store(dir.string());
+            store.SetString("kept", "1");
+            store.Flush();
+            vfs.FailWrites(how);
+            try {
+                store.SetString("big", std::string(100000, 'x'));
+                store.Flush();
+                ADD_FAILURE() << "a write on a full disk went through";
+            } catch (const PreferencesError& e) {
+                EXPECT_NE(std::string(e.what()).find("cannot write " + store.path() + ": disk is full"), std::string::npos)
+                    << e.what();
+            }
+            store.Rollback();
+            vfs.AllowWrites();
+            store.SetString("after", "2");
+            store.Flush();
+        }
+        PreferenceStore reopened(dir.string());
+        EXPECT_EQ(reopened.GetString("kept"), "1");
+        EXPECT_EQ(reopened.GetString("after"), "2");
+        EXPECT_FALSE(reopened.HasKey("big"));
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// The disk fills at each write of a first open in turn: the open either works or fails saying the
+// disk is full, and a failed one leaves the folder as it found it.
+TEST(PreferencesDiskFull, AnOpenThatFailsOnAFullDiskLeavesNoEmptyFilesBehind) {
+    for (const auto& [name, how] : kRefusals) {
+        int failed = 0;
+        for (int allowed = 0; allowed < 12; ++allowed) {
+            SCOPED_TRACE(fmt::format("{}, full after {} writes", name, allowed));
+            const auto dir = FreshFolder("prefs-full-open");
+            std::filesystem::create_directories(dir);
+            std::ofstream(dir / "other.txt") << "not ours";
+            bool opened = false;
+            {
+                FaultVfs vfs;
+                vfs.FailWrites(how, allowed);
+                try {
+                    PreferenceStore store(dir.string());
+                    opened = true;
+                } catch (const PreferencesError& e) {
+                    ++failed;
+                    const std::string what = e.what();
+                    EXPECT_NE(what.find((dir / PreferenceStore::kFileName).string()), std::string::npos) << what;
+                    EXPECT_NE(what.find("disk is full"), std::string::npos) << what;
+                }
+            }
+            if (!opened) EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"other.txt"});
+            std::filesystem::remove_all(dir);
+        }
+        EXPECT_GT(failed, 0) << name << ": no open failed, so nothing was tested";
+    }
+}
+
+// A store that already holds the player's records keeps every file it had when an open fails.
+TEST(PreferencesDiskFull, AFailedOpenOfAStoreInUseRemovesNothing) {
+    const auto dir = FreshFolder("prefs-full-kept");
+    { PreferenceStore(dir.string()).SetString("record", "precious"); }
+    const std::vector<std::string> before = FilesIn(dir);
+    {
+        FaultVfs vfs;
+        vfs.FailWrites(FaultVfs::Refusal::NoSpaceIoError);
+        try {
+            PreferenceStore store(dir.string());
+            store.SetString("more", "x");
+            store.Flush();
+        } catch (const PreferencesError&) {
+        }
+    }
+    for (const std::string& f : before) EXPECT_TRUE(std::filesystem::exists(dir / f)) << f;
+    EXPECT_EQ(PreferenceStore(dir.string()).GetString("record"), "precious");
+    std::filesystem::remove_all(dir);
+}
+
+// The file layer must be in place before the engine opens its store and go after it closes it.
+struct WithFaultVfs {
+    FaultVfs vfs;
+};
+class PreferencesMidPlay : public WithFaultVfs, public EngineTest {};
+
+TEST_F(PreferencesMidPlay, WritesOnAFullDiskAreLoggedOnceKeptAndWrittenWhenThereIsRoomAgain) {
+    Preferences::SetString("LevelOrder", "first");
+    Preferences::SetInt("gone", 1);
+    Preferences::Flush();
+
+    vfs.FailWrites(FaultVfs::Refusal::NoSpaceIoError);
+    // Direct writers, as the level-order record writes: nothing throws, the game goes on.
+    Preferences::SetString("LevelOrder", "second");
+    Preferences::SetInt("coins", 5);
+    Preferences::DeleteKey("gone");
+    Preferences::Flush();
+    Preferences::SetInt("coins", 6);
+    Preferences::Flush();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one error for the whole time the disk is full";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "disk is full"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, dataDir()));
+    // The game reads what it wrote.
+    EXPECT_EQ(Preferences::GetString("LevelOrder"), "second");
+    EXPECT_EQ(Preferences::GetInt("coins"), 6);
+    EXPECT_FALSE(Preferences::HasKey("gone"));
+    {
+        PreferenceStore other(dataDir());
+        EXPECT_EQ(other.GetString("LevelOrder"), "first") << "nothing half-written reached the disk";
+        EXPECT_EQ(other.GetInt("gone"), 1);
+    }
+
+    vfs.AllowWrites();
+    Preferences::SetString("later", "x");
+    Preferences::Flush();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "is written again"));
+    PreferenceStore other(dataDir());
+    EXPECT_EQ(other.GetString("LevelOrder"), "second");
+    EXPECT_EQ(other.GetInt("coins"), 6);
+    EXPECT_FALSE(other.HasKey("gone"));
+    EXPECT_EQ(other.GetString("later"), "x");
+}
+
+TEST_F(PreferencesMidPlay, ADeleteOfAllWhileTheDiskIsFullHidesEveryEarlierValue) {
+    Preferences::SetString("a", "1");
+    Preferences::Flush();
+    vfs.FailWrites(FaultVfs::Refusal::Full);
+    Preferences::SetString("b", "2");
+    Preferences::DeleteAll();
+    Preferences::SetString("c", "3");
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    EXPECT_FALSE(Preferences::HasKey("b"));
+    EXPECT_EQ(Preferences::GetString("c"), "3");
+    vfs.AllowWrites();
+    Preferences::Flush();
+    PreferenceStore other(dataDir());
+    EXPECT_FALSE(other.HasKey("a"));
+    EXPECT_FALSE(other.HasKey("b"));
+    EXPECT_EQ(other.GetString("c"), "3");
 }
 
 // ---- a writer killed at random moments ----

@@ -21,6 +21,7 @@
 
 #include "engine/testing/engine_fixture.h"
 #include "engine/testing/fault_vfs.h"
+#include "engine/testing/log_capture.h"
 
 namespace engine {
 namespace {
@@ -384,6 +385,88 @@ TEST(PreferencesKill, AWriterKilledAtAnyMomentLeavesEveryKeyAtAValueItWasGiven) 
     }
     EXPECT_GT(flushed, 0) << "the writer never got a flush done: the kills tested nothing";
     std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// ---- the power cut at any write or sync ----
+
+// Writes iterations as the kill test's writer does, until the disk stops answering; the last
+// iteration whose flush came back.
+int WriteUntilThePowerGoes(const std::string& folder, int iterations) {
+    int flushed = 0;
+    try {
+        PreferenceStore store(folder);
+        for (int i = 1; i <= iterations; ++i) {
+            for (int k = 0; k < kKeys; ++k) {
+                if (k % 5 == i % 5) store.DeleteKey(fmt::format("k{}", k));
+                store.SetString(fmt::format("k{}", k), ValueOf(i, k));
+            }
+            store.SetInt("iteration", i);
+            store.Flush();
+            flushed = i;
+        }
+    } catch (const PreferencesError&) {
+    }
+    return flushed;
+}
+
+// Unlike a killed process, whose writes the kernel already holds, a power cut keeps only what was
+// synced: each crash point in turn, the store reopened from what the disk holds afterwards has
+// every flushed iteration and each key at the value of one whole iteration.
+TEST(PreferencesPowerLoss, AStoreReopenedAfterAPowerCutHoldsEveryFlushedWrite) {
+    testing::LogCapture quiet;  // the writer's store reports, on its way out, what it could not keep
+    constexpr int kIterations = 6;
+    const auto dir = FreshFolder("prefs-power");
+    int64_t total = 0;
+    {
+        FaultVfs calibrate;
+        ASSERT_EQ(WriteUntilThePowerGoes((dir / "calibrate").string(), kIterations), kIterations);
+        total = calibrate.operations();
+    }
+    ASSERT_GT(total, kIterations) << "the store never wrote or synced through the file layer";
+
+    // Every crash point up to a bound, then spread evenly over the rest; the tearing is seeded by the point.
+    std::vector<int64_t> points;
+    const int64_t step = std::max<int64_t>(1, total / 150);
+    for (int64_t p = 0; p <= total; p += (p < 40 ? 1 : step)) points.push_back(p);
+    int lostNothingChecked = 0;
+    for (const int64_t point : points) {
+        SCOPED_TRACE(fmt::format("power cut at write or sync {} of {}", point, total));
+        const std::string writer = (dir / fmt::format("w{}", point)).string();
+        const std::string after = (dir / fmt::format("a{}", point)).string();
+        int flushed = 0;
+        {
+            FaultVfs vfs(static_cast<uint32_t>(point) + 1);
+            vfs.CrashAfter(point);
+            flushed = WriteUntilThePowerGoes(writer, kIterations);
+            if (!vfs.crashed()) continue;  // the writer finished first
+            vfs.WriteImage(after);
+        }
+        try {
+            PreferenceStore store(after);
+            const int stored = store.GetInt("iteration");
+            ASSERT_GE(stored, flushed) << "a flushed iteration was lost";
+            ASSERT_LE(stored, flushed + 1);
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string key = fmt::format("k{}", k);
+                if (stored == 0) EXPECT_FALSE(store.HasKey(key)) << key << " without its iteration";
+                else EXPECT_EQ(store.GetString(key, "<missing>"), ValueOf(stored, k)) << key;
+            }
+            if (flushed > 0) ++lostNothingChecked;
+        } catch (const PreferencesError& e) {
+            ADD_FAILURE() << "the store does not open after the power cut: " << e.what();
+        }
+        std::filesystem::remove_all(writer);
+        std::filesystem::remove_all(after);
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(lostNothingChecked, 0) << "no cut came after a flush: the test saw nothing kept";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

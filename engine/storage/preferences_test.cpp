@@ -217,7 +217,9 @@ TEST(PreferencesDiskFull, AnOpenThatFailsOnAFullDiskLeavesNoEmptyFilesBehind) {
                     EXPECT_NE(what.find("disk is full"), std::string::npos) << what;
                 }
             }
-            if (!opened) EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"other.txt"});
+            if (!opened) {
+                EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"other.txt"});
+            }
             std::filesystem::remove_all(dir);
         }
         EXPECT_GT(failed, 0) << name << ": no open failed, so nothing was tested";
@@ -454,8 +456,11 @@ TEST(PreferencesPowerLoss, AStoreReopenedAfterAPowerCutHoldsEveryFlushedWrite) {
             ASSERT_LE(stored, flushed + 1);
             for (int k = 0; k < kKeys; ++k) {
                 const std::string key = fmt::format("k{}", k);
-                if (stored == 0) EXPECT_FALSE(store.HasKey(key)) << key << " without its iteration";
-                else EXPECT_EQ(store.GetString(key, "<missing>"), ValueOf(stored, k)) << key;
+                if (stored == 0) {
+                    EXPECT_FALSE(store.HasKey(key)) << key << " without its iteration";
+                } else {
+                    EXPECT_EQ(store.GetString(key, "<missing>"), ValueOf(stored, k)) << key;
+                }
             }
             if (flushed > 0) ++lostNothingChecked;
         } catch (const PreferencesError& e) {

@@ -26,7 +26,8 @@ test: build
 	@ctest --preset sanitize -j $(JOBS)
 
 shuffled:
-	@for t in build/default/*/*_tests; do \
+	@for t in build/default/*_tests build/default/*/*_tests; do \
+	  [ -x "$$t" ] || continue; \
 	  seed=$$(( $$(od -An -N2 -tu2 /dev/urandom) + 1 )); \
 	  if out=$$(OXYDOME_SOURCE_DIR=$(CURDIR) $$t --gtest_shuffle --gtest_random_seed=$$seed --gtest_brief=1 2>&1); then \
 	    echo "$$t: every test passed in one process, shuffled with seed $$seed"; \

@@ -26,7 +26,7 @@ function(oxy_fuzz_object SRC OUT)
   string(MAKE_C_IDENTIFIER ${SRC} id)
   set(obj ${fuzz_dir}/${id}.o)
   add_custom_command(OUTPUT ${obj}
-    COMMAND ${OXY_FUZZ_CXX} -std=c++20 -g -O1 -Wall -Wextra ${fuzz_sanitizers} ${fuzz_includes}
+    COMMAND ${OXY_FUZZ_CXX} -std=c++20 -gline-tables-only -O1 -Wall -Wextra ${fuzz_sanitizers} ${fuzz_includes}
             -DOXYDOME_VERSION="${PROJECT_VERSION}" -MD -MF ${obj}.d -c ${CMAKE_CURRENT_SOURCE_DIR}/${SRC} -o ${obj}
     DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/${SRC}
     DEPFILE ${obj}.d

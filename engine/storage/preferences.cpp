@@ -1,10 +1,13 @@
 #include "engine/storage/preferences.h"
 
+#include <cerrno>
 #include <filesystem>
+#include <iterator>
 #include <system_error>
 
 #include <fmt/format.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 
 #include "engine/core/log.h"
 
@@ -25,22 +28,56 @@ struct Used {
     }
 };
 
+// What SQLite says went wrong, in the player's words where it has some. A full disk comes from SQLite
+// as "database or disk is full", or as a plain I/O error whose system error is ENOSPC (a log or index
+// that could not grow); the system error is asked of the file layer at once, before anything else
+// can change it, and the folder's free space settles the rest.
+std::string Why(sqlite3* db, const std::string& folder) {
+    const int code = sqlite3_extended_errcode(db);
+    bool full = (code & 0xff) == SQLITE_FULL;
+    if (!full && (code & 0xff) == SQLITE_IOERR) {
+        sqlite3_vfs* vfs = nullptr;
+        if (sqlite3_file_control(db, "main", SQLITE_FCNTL_VFS_POINTER, &vfs) == SQLITE_OK && vfs && vfs->xGetLastError)
+            full = vfs->xGetLastError(vfs, 0, nullptr) == ENOSPC;
+        full = full || sqlite3_system_errno(db) == ENOSPC;
+        struct statvfs space {};
+        full = full || (!folder.empty() && ::statvfs(folder.c_str(), &space) == 0 && space.f_bavail == 0);
+    }
+    return full ? "disk is full" : sqlite3_errmsg(db);
+}
+
+// The store's file and its journals.
+const char* const kCompanions[] = {"", "-journal", "-wal", "-shm"};
+
 }  // namespace
 
 PreferenceStore::PreferenceStore(const std::string& folder) {
     if (folder.empty()) throw PreferencesError("preferences: no data folder is set");
     const std::filesystem::path dir(folder);
     _path = (dir / kFileName).string();
+    _folder = folder;
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec || !std::filesystem::is_directory(dir, ec))
         throw PreferencesError(fmt::format("preferences: cannot create the data folder {}: {}", folder,
                                            ec ? ec.message() : "it is not a folder"));
 
+    // Files this open made are taken away again when it fails: they hold nothing but its own set-up
+    // (a first open on a full disk). Files that were there before are never touched.
+    bool existed[std::size(kCompanions)];
+    for (size_t i = 0; i < std::size(kCompanions); ++i) existed[i] = std::filesystem::exists(_path + kCompanions[i], ec);
+    const auto removeWhatFailedLeft = [&] {
+        for (size_t i = std::size(kCompanions); i-- > 0;) {
+            std::error_code fileEc;
+            if (!existed[i]) std::filesystem::remove(_path + kCompanions[i], fileEc);
+        }
+    };
+
     const int rc = sqlite3_open_v2(_path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     if (rc != SQLITE_OK) {
-        const std::string why = _db ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
+        const std::string why = _db ? Why(_db, _folder) : sqlite3_errstr(rc);
         Close();
+        removeWhatFailedLeft();
         throw PreferencesError(fmt::format("preferences: cannot open {}: {}", _path, why));
     }
     try {
@@ -63,13 +100,14 @@ PreferenceStore::PreferenceStore(const std::string& folder) {
         _deleteAll = Prepare("DELETE FROM prefs");
     } catch (...) {
         Close();
+        removeWhatFailedLeft();
         throw;
     }
 }
 
 PreferenceStore::~PreferenceStore() {
     if (_db && !sqlite3_get_autocommit(_db) && sqlite3_exec(_db, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
-        Log::Error("preferences: the last writes to {} were not kept: {}", _path, sqlite3_errmsg(_db));
+        Log::Error("preferences: the last writes to {} were not kept: {}", _path, Why(_db, _folder));
     Close();
 }
 
@@ -83,7 +121,7 @@ void PreferenceStore::Close() noexcept {
 }
 
 void PreferenceStore::Fail(const char* what) const {
-    throw PreferencesError(fmt::format("preferences: cannot {} {}: {}", what, _path, sqlite3_errmsg(_db)));
+    throw PreferencesError(fmt::format("preferences: cannot {} {}: {}", what, _path, Why(_db, _folder)));
 }
 
 void PreferenceStore::Exec(const char* sql, const char* what) {
@@ -170,6 +208,10 @@ void PreferenceStore::Flush() {
     if (!sqlite3_get_autocommit(_db)) Exec("COMMIT", "write");
 }
 
+void PreferenceStore::Rollback() noexcept {
+    if (_db && !sqlite3_get_autocommit(_db)) sqlite3_exec(_db, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 // ---- the engine's store ----
 
 PreferenceStore& PreferencesSystem::store() {
@@ -177,20 +219,119 @@ PreferenceStore& PreferencesSystem::store() {
     return *_store;
 }
 
+PreferencesSystem::~PreferencesSystem() {
+    if (!_store || !_failing) return;
+    // One more try on the way out; the store's own close reports what it could not keep.
+    try {
+        Replay();
+    } catch (const PreferencesError& e) {
+        Log::Error("{}; {} unsaved value(s) are lost", e.what(), _unflushed.size());
+        _store->Rollback();
+    }
+}
+
+void PreferencesSystem::Note(Change change) {
+    if (change.kind == Change::Kind::DeleteAll) {
+        _unflushed.clear();
+    } else {
+        std::erase_if(_unflushed, [&](const Change& c) { return c.kind != Change::Kind::DeleteAll && c.key == change.key; });
+    }
+    _unflushed.push_back(std::move(change));
+}
+
+void PreferencesSystem::ApplyTo(PreferenceStore& s, const Change& c) {
+    switch (c.kind) {
+        case Change::Kind::SetString: s.SetString(c.key, c.text); break;
+        case Change::Kind::SetInt: s.SetInt(c.key, c.number); break;
+        case Change::Kind::Delete: s.DeleteKey(c.key); break;
+        case Change::Kind::DeleteAll: s.DeleteAll(); break;
+    }
+}
+
+void PreferencesSystem::Replay() {
+    PreferenceStore& s = *_store;
+    s.Rollback();
+    for (const Change& c : _unflushed) ApplyTo(s, c);
+}
+
+void PreferencesSystem::Failed(const PreferencesError& e) {
+    // A failed statement may have ended the transaction or not: start again from the last flush.
+    _store->Rollback();
+    if (!_failing)
+        Log::Error("{}; the game goes on and keeps the unsaved values for the next write", e.what());
+    _failing = true;
+}
+
+void PreferencesSystem::Write(Change change) {
+    PreferenceStore& s = store();
+    Note(change);
+    try {
+        if (_failing) Replay();
+        else ApplyTo(s, _unflushed.back());
+    } catch (const PreferencesError& e) {
+        Failed(e);
+    }
+}
+
+void PreferencesSystem::Flush() {
+    PreferenceStore& s = store();
+    try {
+        if (_failing) Replay();
+        s.Flush();
+    } catch (const PreferencesError& e) {
+        Failed(e);
+        return;
+    }
+    if (_failing) Log::Info("preferences: {} is written again", s.path());
+    _failing = false;
+    _unflushed.clear();
+}
+
+const PreferencesSystem::Change* PreferencesSystem::Unsaved(std::string_view key) const {
+    if (!_failing) return nullptr;  // the store's open transaction holds every write
+    for (auto it = _unflushed.rbegin(); it != _unflushed.rend(); ++it)
+        if (it->kind == Change::Kind::DeleteAll || it->key == key) return &*it;
+    return nullptr;
+}
+
+bool PreferencesSystem::HasKey(std::string_view key) {
+    PreferenceStore& s = store();
+    if (const Change* c = Unsaved(key)) return c->kind == Change::Kind::SetString || c->kind == Change::Kind::SetInt;
+    return s.HasKey(key);
+}
+
+std::string PreferencesSystem::GetString(std::string_view key, std::string_view defaultValue) {
+    PreferenceStore& s = store();
+    if (const Change* c = Unsaved(key)) return c->kind == Change::Kind::SetString ? c->text : std::string(defaultValue);
+    return s.GetString(key, defaultValue);
+}
+
+int PreferencesSystem::GetInt(std::string_view key, int defaultValue) {
+    PreferenceStore& s = store();
+    if (const Change* c = Unsaved(key)) return c->kind == Change::Kind::SetInt ? c->number : defaultValue;
+    return s.GetInt(key, defaultValue);
+}
+
 namespace {
-PreferenceStore& Current() { return Engine::Current().System<PreferencesSystem>().store(); }
+PreferencesSystem& System() { return Engine::Current().System<PreferencesSystem>(); }
 }  // namespace
 
-PreferenceStore& Preferences::Open() { return Current(); }
-bool Preferences::HasKey(std::string_view key) { return Current().HasKey(key); }
+PreferenceStore& Preferences::Open() { return System().store(); }
+bool Preferences::HasKey(std::string_view key) { return System().HasKey(key); }
 std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) {
-    return Current().GetString(key, defaultValue);
+    return System().GetString(key, defaultValue);
 }
-void Preferences::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
-int Preferences::GetInt(std::string_view key, int defaultValue) { return Current().GetInt(key, defaultValue); }
-void Preferences::SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
-void Preferences::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
-void Preferences::DeleteAll() { Current().DeleteAll(); }
-void Preferences::Flush() { Current().Flush(); }
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    System().Write({PreferencesSystem::Change::Kind::SetString, std::string(key), std::string(value), 0});
+}
+int Preferences::GetInt(std::string_view key, int defaultValue) { return System().GetInt(key, defaultValue); }
+void Preferences::SetInt(std::string_view key, int value) {
+    System().Write({PreferencesSystem::Change::Kind::SetInt, std::string(key), {}, value});
+}
+void Preferences::DeleteKey(std::string_view key) {
+    System().Write({PreferencesSystem::Change::Kind::Delete, std::string(key), {}, 0});
+}
+void Preferences::DeleteAll() { System().Write({PreferencesSystem::Change::Kind::DeleteAll, {}, {}, 0}); }
+void Preferences::Flush() { System().Flush(); }
 
 }  // namespace engine

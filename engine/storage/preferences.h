@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/engine.h"
 
@@ -46,6 +47,8 @@ public:
     void DeleteAll();
     // Commits every write since the last flush to disk.
     void Flush();
+    // Drops every write since the last flush.
+    void Rollback() noexcept;
 
     const std::string& path() const { return _path; }
 
@@ -59,6 +62,7 @@ private:
     void Close() noexcept;
 
     std::string _path;
+    std::string _folder;
     sqlite3* _db = nullptr;
     sqlite3_stmt* _has = nullptr;
     sqlite3_stmt* _get = nullptr;
@@ -68,8 +72,10 @@ private:
 };
 
 // The current engine's preferences, in its data folder (Engine::dataPath), opened on first use and
-// closed with the engine. Every call throws PreferencesError when the store cannot be opened or
-// written.
+// closed with the engine. Every call throws PreferencesError when the store cannot be opened, and a
+// read throws when it cannot read. A write or flush that fails mid-play (a full disk) does not stop the
+// game: the error is logged once, the values written since the last flush stay readable and are
+// written again with the next write or flush, until one succeeds.
 class Preferences {
 public:
     static bool HasKey(std::string_view key);
@@ -85,13 +91,38 @@ public:
     static PreferenceStore& Open();
 };
 
-// Owns the engine's preference store.
+// Owns the engine's preference store, and the values written since its last flush while writing
+// fails.
 class PreferencesSystem : public EngineSystem {
 public:
+    ~PreferencesSystem() override;
     PreferenceStore& store();
 
+    struct Change {
+        enum class Kind { SetString, SetInt, Delete, DeleteAll };
+        Kind kind;
+        std::string key;
+        std::string text;
+        int number = 0;
+    };
+    void Write(Change change);
+    void Flush();
+    bool HasKey(std::string_view key);
+    std::string GetString(std::string_view key, std::string_view defaultValue);
+    int GetInt(std::string_view key, int defaultValue);
+
 private:
+    // Keeps the latest change per key since the last flush (a delete of all ends what came before).
+    void Note(Change change);
+    static void ApplyTo(PreferenceStore& store, const Change& change);
+    void Replay();
+    void Failed(const PreferencesError& e);
+    // The unsaved change that decides `key`, while writing fails.
+    const Change* Unsaved(std::string_view key) const;
+
     std::unique_ptr<PreferenceStore> _store;
+    std::vector<Change> _unflushed;
+    bool _failing = false;
 };
 
 }  // namespace engine

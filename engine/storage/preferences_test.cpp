@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,8 @@
 #include <fmt/format.h>
 
 #include "engine/testing/engine_fixture.h"
+#include "engine/testing/fault_vfs.h"
+#include "engine/testing/log_capture.h"
 
 namespace engine {
 namespace {
@@ -135,6 +138,175 @@ TEST_F(PreferencesTest, TheEngineReportsABadDataFolderOnEveryUse) {
     EXPECT_THROW(Preferences::SetString("a", "b"), PreferencesError);
 }
 
+// ---- a full disk ----
+
+using testing::FaultVfs;
+
+std::filesystem::path FreshFolder(const std::string& name) {
+    const auto dir = std::filesystem::temp_directory_path() / fmt::format("oxydome-{}-{}", name, ::getpid());
+    std::filesystem::remove_all(dir);
+    return dir;
+}
+
+std::vector<std::string> FilesIn(const std::filesystem::path& dir) {
+    std::vector<std::string> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) out.push_back(e.path().filename().string());
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+// SQLite reports a full disk as "full" or as an I/O error with ENOSPC, depending on which write ran out.
+const std::pair<const char*, FaultVfs::Refusal> kRefusals[] = {
+    {"full", FaultVfs::Refusal::Full},
+    {"I/O error with ENOSPC", FaultVfs::Refusal::NoSpaceIoError},
+};
+
+TEST(PreferencesDiskFull, AWriteOnAFullDiskSaysSoWithThePathAndTheStoreWorksOnceThereIsRoom) {
+    for (const auto& [name, how] : kRefusals) {
+        SCOPED_TRACE(name);
+        const auto dir = FreshFolder("prefs-full");
+        {
+            FaultVfs vfs;
+            PreferenceStore store(dir.string());
+            store.SetString("kept", "1");
+            store.Flush();
+            vfs.FailWrites(how);
+            try {
+                store.SetString("big", std::string(100000, 'x'));
+                store.Flush();
+                ADD_FAILURE() << "a write on a full disk went through";
+            } catch (const PreferencesError& e) {
+                EXPECT_NE(std::string(e.what()).find("cannot write " + store.path() + ": disk is full"), std::string::npos)
+                    << e.what();
+            }
+            store.Rollback();
+            vfs.AllowWrites();
+            store.SetString("after", "2");
+            store.Flush();
+        }
+        PreferenceStore reopened(dir.string());
+        EXPECT_EQ(reopened.GetString("kept"), "1");
+        EXPECT_EQ(reopened.GetString("after"), "2");
+        EXPECT_FALSE(reopened.HasKey("big"));
+        std::filesystem::remove_all(dir);
+    }
+}
+
+// The disk fills at each write of a first open in turn: the open either works or fails saying the
+// disk is full, and a failed one leaves the folder as it found it.
+TEST(PreferencesDiskFull, AnOpenThatFailsOnAFullDiskLeavesNoEmptyFilesBehind) {
+    for (const auto& [name, how] : kRefusals) {
+        int failed = 0;
+        for (int allowed = 0; allowed < 12; ++allowed) {
+            SCOPED_TRACE(fmt::format("{}, full after {} writes", name, allowed));
+            const auto dir = FreshFolder("prefs-full-open");
+            std::filesystem::create_directories(dir);
+            std::ofstream(dir / "other.txt") << "not ours";
+            bool opened = false;
+            {
+                FaultVfs vfs;
+                vfs.FailWrites(how, allowed);
+                try {
+                    PreferenceStore store(dir.string());
+                    opened = true;
+                } catch (const PreferencesError& e) {
+                    ++failed;
+                    const std::string what = e.what();
+                    EXPECT_NE(what.find((dir / PreferenceStore::kFileName).string()), std::string::npos) << what;
+                    EXPECT_NE(what.find("disk is full"), std::string::npos) << what;
+                }
+            }
+            if (!opened) {
+                EXPECT_EQ(FilesIn(dir), std::vector<std::string>{"other.txt"});
+            }
+            std::filesystem::remove_all(dir);
+        }
+        EXPECT_GT(failed, 0) << name << ": no open failed, so nothing was tested";
+    }
+}
+
+// A store that already holds the player's records keeps every file it had when an open fails.
+TEST(PreferencesDiskFull, AFailedOpenOfAStoreInUseRemovesNothing) {
+    const auto dir = FreshFolder("prefs-full-kept");
+    { PreferenceStore(dir.string()).SetString("record", "precious"); }
+    const std::vector<std::string> before = FilesIn(dir);
+    {
+        FaultVfs vfs;
+        vfs.FailWrites(FaultVfs::Refusal::NoSpaceIoError);
+        try {
+            PreferenceStore store(dir.string());
+            store.SetString("more", "x");
+            store.Flush();
+        } catch (const PreferencesError&) {
+        }
+    }
+    for (const std::string& f : before) EXPECT_TRUE(std::filesystem::exists(dir / f)) << f;
+    EXPECT_EQ(PreferenceStore(dir.string()).GetString("record"), "precious");
+    std::filesystem::remove_all(dir);
+}
+
+// The file layer must be in place before the engine opens its store and go after it closes it.
+struct WithFaultVfs {
+    FaultVfs vfs;
+};
+class PreferencesMidPlay : public WithFaultVfs, public EngineTest {};
+
+TEST_F(PreferencesMidPlay, WritesOnAFullDiskAreLoggedOnceKeptAndWrittenWhenThereIsRoomAgain) {
+    Preferences::SetString("LevelOrder", "first");
+    Preferences::SetInt("gone", 1);
+    Preferences::Flush();
+
+    vfs.FailWrites(FaultVfs::Refusal::NoSpaceIoError);
+    // Direct writers, as the level-order record writes: nothing throws, the game goes on.
+    Preferences::SetString("LevelOrder", "second");
+    Preferences::SetInt("coins", 5);
+    Preferences::DeleteKey("gone");
+    Preferences::Flush();
+    Preferences::SetInt("coins", 6);
+    Preferences::Flush();
+    EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "one error for the whole time the disk is full";
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "disk is full"));
+    EXPECT_TRUE(log.Contains(LogLevel::Error, dataDir()));
+    // The game reads what it wrote.
+    EXPECT_EQ(Preferences::GetString("LevelOrder"), "second");
+    EXPECT_EQ(Preferences::GetInt("coins"), 6);
+    EXPECT_FALSE(Preferences::HasKey("gone"));
+    {
+        PreferenceStore other(dataDir());
+        EXPECT_EQ(other.GetString("LevelOrder"), "first") << "nothing half-written reached the disk";
+        EXPECT_EQ(other.GetInt("gone"), 1);
+    }
+
+    vfs.AllowWrites();
+    Preferences::SetString("later", "x");
+    Preferences::Flush();
+    EXPECT_TRUE(log.Contains(LogLevel::Info, "is written again"));
+    PreferenceStore other(dataDir());
+    EXPECT_EQ(other.GetString("LevelOrder"), "second");
+    EXPECT_EQ(other.GetInt("coins"), 6);
+    EXPECT_FALSE(other.HasKey("gone"));
+    EXPECT_EQ(other.GetString("later"), "x");
+}
+
+TEST_F(PreferencesMidPlay, ADeleteOfAllWhileTheDiskIsFullHidesEveryEarlierValue) {
+    Preferences::SetString("a", "1");
+    Preferences::Flush();
+    vfs.FailWrites(FaultVfs::Refusal::Full);
+    Preferences::SetString("b", "2");
+    Preferences::DeleteAll();
+    Preferences::SetString("c", "3");
+    EXPECT_FALSE(Preferences::HasKey("a"));
+    EXPECT_FALSE(Preferences::HasKey("b"));
+    EXPECT_EQ(Preferences::GetString("c"), "3");
+    vfs.AllowWrites();
+    Preferences::Flush();
+    PreferenceStore other(dataDir());
+    EXPECT_FALSE(other.HasKey("a"));
+    EXPECT_FALSE(other.HasKey("b"));
+    EXPECT_EQ(other.GetString("c"), "3");
+}
+
 // ---- a writer killed at random moments ----
 
 constexpr int kKeys = 12;
@@ -215,6 +387,91 @@ TEST(PreferencesKill, AWriterKilledAtAnyMomentLeavesEveryKeyAtAValueItWasGiven) 
     }
     EXPECT_GT(flushed, 0) << "the writer never got a flush done: the kills tested nothing";
     std::filesystem::remove_all(folder);
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+// ---- the power cut at any write or sync ----
+
+// Writes iterations as the kill test's writer does, until the disk stops answering; the last
+// iteration whose flush came back.
+int WriteUntilThePowerGoes(const std::string& folder, int iterations) {
+    int flushed = 0;
+    try {
+        PreferenceStore store(folder);
+        for (int i = 1; i <= iterations; ++i) {
+            for (int k = 0; k < kKeys; ++k) {
+                if (k % 5 == i % 5) store.DeleteKey(fmt::format("k{}", k));
+                store.SetString(fmt::format("k{}", k), ValueOf(i, k));
+            }
+            store.SetInt("iteration", i);
+            store.Flush();
+            flushed = i;
+        }
+    } catch (const PreferencesError&) {
+    }
+    return flushed;
+}
+
+// Unlike a killed process, whose writes the kernel already holds, a power cut keeps only what was
+// synced: each crash point in turn, the store reopened from what the disk holds afterwards has
+// every flushed iteration and each key at the value of one whole iteration.
+TEST(PreferencesPowerLoss, AStoreReopenedAfterAPowerCutHoldsEveryFlushedWrite) {
+    testing::LogCapture quiet;  // the writer's store reports, on its way out, what it could not keep
+    constexpr int kIterations = 6;
+    const auto dir = FreshFolder("prefs-power");
+    int64_t total = 0;
+    {
+        FaultVfs calibrate;
+        ASSERT_EQ(WriteUntilThePowerGoes((dir / "calibrate").string(), kIterations), kIterations);
+        total = calibrate.operations();
+    }
+    ASSERT_GT(total, kIterations) << "the store never wrote or synced through the file layer";
+
+    // Every crash point up to a bound, then spread evenly over the rest; the tearing is seeded by the point.
+    std::vector<int64_t> points;
+    const int64_t step = std::max<int64_t>(1, total / 150);
+    for (int64_t p = 0; p <= total; p += (p < 40 ? 1 : step)) points.push_back(p);
+    int lostNothingChecked = 0;
+    for (const int64_t point : points) {
+        SCOPED_TRACE(fmt::format("power cut at write or sync {} of {}", point, total));
+        const std::string writer = (dir / fmt::format("w{}", point)).string();
+        const std::string after = (dir / fmt::format("a{}", point)).string();
+        int flushed = 0;
+        {
+            FaultVfs vfs(static_cast<uint32_t>(point) + 1);
+            vfs.CrashAfter(point);
+            flushed = WriteUntilThePowerGoes(writer, kIterations);
+            if (!vfs.crashed()) continue;  // the writer finished first
+            vfs.WriteImage(after);
+        }
+        try {
+            PreferenceStore store(after);
+            const int stored = store.GetInt("iteration");
+            ASSERT_GE(stored, flushed) << "a flushed iteration was lost";
+            ASSERT_LE(stored, flushed + 1);
+            for (int k = 0; k < kKeys; ++k) {
+                const std::string key = fmt::format("k{}", k);
+                if (stored == 0) {
+                    EXPECT_FALSE(store.HasKey(key)) << key << " without its iteration";
+                } else {
+                    EXPECT_EQ(store.GetString(key, "<missing>"), ValueOf(stored, k)) << key;
+                }
+            }
+            if (flushed > 0) ++lostNothingChecked;
+        } catch (const PreferencesError& e) {
+            ADD_FAILURE() << "the store does not open after the power cut: " << e.what();
+        }
+        std::filesystem::remove_all(writer);
+        std::filesystem::remove_all(after);
+        if (::testing::Test::HasFailure()) break;
+    }
+    EXPECT_GT(lostNothingChecked, 0) << "no cut came after a flush: the test saw nothing kept";
+    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

@@ -332,7 +332,7 @@ void PumpMachineBuilding::DoInitialShockWave(float radius, float duration) {
 }
 
 void PumpMachineBuilding::WriteRecord() {
-    if (auto* s = _savableObject.get()) s->GetObjectSaveData()->SetGenericValue(kSaveKey, _saveData);
+    if (auto* s = _savableObject.get()) s->GetObjectSaveData()->SetGenericValue(kSaveKey, *_saveData);  // a copy: the record never changes behind the store
 }
 
 void PumpMachineBuilding::Save() {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/buildings/resource_converter/resource_converter_machine.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/engine_fixture.h"
 #include "engine/testing/pointer_script.h"
@@ -11,6 +12,7 @@
 #include "interface/indicators/button_clicker.h"
 #include "interface/indicators/multi_resource_indicator.h"
 #include "interface/indicators/open_panel_indicator.h"
+#include "interface/indicators/resource_converter_machine_indicator.h"
 #include "interface/indicators/resource_indicator.h"
 #include "interface/indicators/resource_provider_weapon_warning_indicator.h"
 #include "interface/indicators/timer_indicator.h"
@@ -248,6 +250,55 @@ TEST_F(WeaponWarningTest, FadesOverItsOwnDurationAndGoesBackToThePoolWithFullAlp
     EXPECT_TRUE(pools->GetObjectPool(pool.poolType)->IsPassive(sign));
     EXPECT_FLOAT_EQ(warning->weaponImage->color().a, 1.0f);
     EXPECT_FLOAT_EQ(warning->warningText->color().a, 1.0f);
+}
+
+}  // namespace
+
+
+namespace {
+
+// A converter whose timer the test sets.
+class ScriptedConverter : public ResourceConverterMachine {
+public:
+    void SetTimer(float t) { _conversionTimer = t; }
+};
+
+class ConverterSignsTest : public engine::testing::EngineTest {};
+
+TEST_F(ConverterSignsTest, RecipeAndProgressFollowTheFirstMachine) {
+    engine::GameObject* go = engine::GameObject::Create("Converter");
+    auto* machine = go->AddComponent<ScriptedConverter>();
+    machine->minAmountNeededForConversion = 4;
+    machine->SetConversionFrequency(2.0f);
+    machine->IncreaseResourceAmountToBeConverting(10);
+    machine->SetTimer(0.5f);
+    auto* other = go->AddComponent<ScriptedConverter>();
+    other->minAmountNeededForConversion = 7;
+
+    engine::GameObject* signObject = engine::CreateUIObject("Signs");
+    auto* recipe = signObject->AddComponent<ResourceConverterMachineIndicator>();
+    recipe->fromResourceAmount = engine::CreateUIObject("From", signObject->transform())->AddComponent<engine::Text>();
+    recipe->toResourceAmount = engine::CreateUIObject("To", signObject->transform())->AddComponent<engine::Text>();
+    recipe->InitializeIndicator(machine);
+    recipe->InitializeIndicator(other);
+    EXPECT_EQ(recipe->fromResourceAmount->text(), "4");
+    EXPECT_EQ(recipe->toResourceAmount->text(), "1");
+
+    auto* progress = signObject->AddComponent<ResourceConverterMachineTimerIndicator>();
+    progress->timerFillImage = engine::CreateUIObject("Fill", signObject->transform())->AddComponent<engine::Image>();
+    progress->currentResourceAmountText =
+        engine::CreateUIObject("Queued", signObject->transform())->AddComponent<engine::Text>();
+    progress->Initialize(machine);
+    progress->Initialize(other);
+    Step();
+    EXPECT_EQ(progress->currentResourceAmountText->text(), "2");
+    EXPECT_FLOAT_EQ(progress->timerFillImage->fillAmount(), 0.25f);
+    // Guarded: no period and no minimum give a full bar and 0, never NaN.
+    machine->SetConversionFrequency(0.0f);
+    machine->minAmountNeededForConversion = 0;
+    Step();
+    EXPECT_EQ(progress->currentResourceAmountText->text(), "0");
+    EXPECT_FLOAT_EQ(progress->timerFillImage->fillAmount(), 1.0f);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "engine/testing/engine_fixture.h"
 #include "engine/testing/pointer_script.h"
 #include "interface/widgets/custom_toggle.h"
+#include "interface/widgets/floating_text.h"
 #include "interface/widgets/money_button.h"
 #include "interface/widgets/panel_fade_controller.h"
 #include "interface/widgets/progress_bar_filler.h"
@@ -377,6 +378,45 @@ TEST_F(SetPanelBoundsTest, AnchorsFollowTheSafeArea) {
         EXPECT_NEAR(rt->anchorMin().x, c.min.x, 1e-5f);
         EXPECT_FLOAT_EQ(U::SetPanelBounds::GetSafeAreaX(), c.safe.x);
     }
+}
+
+}  // namespace
+
+
+namespace {
+
+class FloatingTextTest : public engine::testing::EngineTest {
+protected:
+    U::FloatingText* Make(float despawnDuration, bool withAnim) {
+        engine::GameObject* go = engine::CreateUIObject("Floating", nullptr, false);
+        auto* f = go->AddComponent<U::FloatingText>();
+        f->targetText = go->AddComponent<engine::Text>();
+        f->despawnDuration = despawnDuration;
+        if (withAnim) f->initializationAnim = go->AddComponent<U::MoveUpAndFadeOut>();
+        return f;
+    }
+};
+
+TEST_F(FloatingTextTest, RisesFadesAndDespawnsOnlyWithADuration) {
+    U::FloatingText* stays = Make(0.0f, true);
+    stays->gameObject()->SetActive(true);
+    stays->SetText("+5", {1, 1, 0, 1});
+    RunSeconds(0.6f);
+    EXPECT_NEAR(stays->transform()->position().y, 2.0f, 1e-3f);
+    EXPECT_NEAR(stays->TargetText()->color().a, 0.0f, 1e-3f);
+    RunSeconds(3.0f);
+    EXPECT_FALSE(stays->gameObject()->IsDestroyed());
+    EXPECT_TRUE(stays->gameObject()->activeSelf());
+
+    // Without a pool it goes for good once its time is up, and its text is whole again.
+    U::FloatingText* goes = Make(0.5f, false);
+    goes->gameObject()->SetActive(true);
+    goes->SetText("-3");
+    engine::Ref<engine::GameObject> gone = goes->gameObject();
+    RunSeconds(0.4f);
+    EXPECT_TRUE(gone);
+    RunSeconds(0.2f);
+    EXPECT_FALSE(gone);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "economy/providers/resource_provider_behaviours.h"
 #include "economy/resources/resource_type.h"
 #include "engine/core/component.h"
 #include "engine/core/event.h"
@@ -9,7 +10,6 @@
 #include "framework/events/shared_interfaces.h"
 
 class Collectable;
-class ResourceProviderSpawnBehaviour;
 
 // A source that keeps throwing out pickups on a rhythm while fewer than its ceiling lie around.
 class ContinuousResourceProvider : public engine::Component, public IActivatable {

@@ -19,6 +19,7 @@
 #include "services/analytics/game_event_manager.h"
 #include "world/camera/camera_controller.h"
 #include "world/dome/dome.h"
+#include "world/dome/dome_area.h"
 #include "world/flow/game_manager.h"
 #include "world/flow/level_manager.h"
 #include "world/planet/planet.h"
@@ -63,6 +64,9 @@ void PumpMachineBuilding::Describe(engine::Settings<PumpMachineBuilding>& s) {
 void PumpMachineBuilding::Awake() { FindParts(); }
 
 void PumpMachineBuilding::FindParts() {
+    // A pump placed inside a dome area without a dome of its own grows the area's dome.
+    if (!dome)
+        if (auto* area = GetComponentInParent<DomeArea>(true)) dome = area->GetDome();
     _resourceGatherController = GetComponent<::ResourceGatherController>();
     _savableObject = GetComponent<SavableObject>();
     _topPartMover = GetComponent<PumpMachineTopPartMover>();
@@ -117,6 +121,8 @@ void PumpMachineBuilding::CloseTopPart() {
 void PumpMachineBuilding::Initialize(bool atStart, float duration) { StartRoutine(OpeningRoutine(atStart, duration)); }
 
 engine::Routine PumpMachineBuilding::OpeningRoutine(bool atStart, float duration) {
+    // The dome area may open the pump before the pump itself has woken.
+    if (!_resourceGatherController || !dome) FindParts();
     co_await engine::Until([this] {
         if (!_topPartMover) _topPartMover = GetComponent<PumpMachineTopPartMover>();
         return static_cast<bool>(_topPartMover);

@@ -21,16 +21,6 @@ void Player::LoadPlayerData() {
     _loaded = true;
 }
 
-void Player::OnEnable() {
-    Brindle::EventManager::Get<LevelTransitionCompleted>().AddListener(this, &Player::OnLevelTransitionCompleted);
-}
-
-void Player::OnDisable() {
-    Brindle::EventManager::Get<LevelTransitionCompleted>().RemoveListener(this, &Player::OnLevelTransitionCompleted);
-}
-
-void Player::OnLevelTransitionCompleted(engine::Ref<Planet> /*planet*/) {}
-
 void Player::SavePlayerData() {
     auto* store = Brindle::SaveManager::SaveManager::Instance();
     if (!store || !_loaded) return;

@@ -38,13 +38,10 @@ public:
     bool IsSaveDataLoaded() const { return _loaded; }
 
     void Awake() override;
-    void OnEnable() override;
     void Update() override;
-    void OnDisable() override;
 
 private:
     void LoadPlayerData();
-    void OnLevelTransitionCompleted(engine::Ref<Planet> planet);
 
     std::shared_ptr<PlayerSaveData> _playerSaveData = std::make_shared<PlayerSaveData>();
     bool _loaded = false;

@@ -15,6 +15,7 @@
 #include "actors/player/testing/player_rig.h"
 #include "engine/ui/canvas_group.h"
 #include "engine/ui/image.h"
+#include "interface/panels/ui_manager.h"
 #include "services/testing/tessera_recorder.h"
 
 namespace {
@@ -185,6 +186,21 @@ TEST_F(PlayerDamageControllerTest, ReviveWithoutAnAdCostsAShareOfEveryResourceAn
         // The next case starts from a first launch.
         engine::Preferences::DeleteAll();
     }
+}
+
+TEST_F(PlayerDamageControllerTest, TheDeathAnimationOpensTheRevivePanel) {
+    engine::GameObject* panelObject = engine::GameObject::Create("Revive Panel", nullptr, false);
+    auto* panel = panelObject->AddComponent<Brindle::UIManager::Panel>();
+    panel->panelType = Brindle::UIManager::PanelType::Revive;
+    engine::GameObject* ui = engine::GameObject::Create("UI", nullptr, false);
+    ui->AddComponent<Brindle::UIManager::UIManager>()->_allPanels = {engine::Ref<Brindle::UIManager::Panel>(panel)};
+    ui->SetActive(true);
+    SetUpPlayer();
+    Hit(100.0f);
+    RunSeconds(0.5f);
+    EXPECT_FALSE(panelObject->activeSelf());
+    // The death clip sends "Revive" two thirds of the way through.
+    EXPECT_TRUE(StepUntil([&] { return panelObject->activeSelf(); }, 2.0f));
 }
 
 TEST_F(PlayerDamageControllerTest, AReviveWhileAliveChangesNothing) {

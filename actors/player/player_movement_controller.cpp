@@ -4,6 +4,8 @@
 #include <cfloat>
 #include <cmath>
 
+#include <fmt/format.h>
+
 #include "actors/aiming/aim_controller.h"
 #include "actors/player/mounts/mount_controller.h"
 #include "actors/player/mounts/mount_data_manager.h"
@@ -20,6 +22,7 @@
 #include "framework/input/a_input_manager.h"
 #include "interface/hud/game_panel.h"
 #include "interface/panels/ui_manager.h"
+#include "interface/widgets/warning_text.h"
 #include "progression/upgrades/upgradable_object.h"
 #include "world/dome/dome.h"
 #include "world/planet/planet.h"
@@ -64,6 +67,7 @@ void PlayerMovementController::Describe(engine::Settings<PlayerMovementControlle
     s.Field("windParticle", &PlayerMovementController::windParticle);
     s.Field("pathTrailParticle", &PlayerMovementController::pathTrailParticle);
     s.Field("domeChangeParticle", &PlayerMovementController::domeChangeParticle);
+    s.Field("stretchPowerWarningText", &PlayerMovementController::stretchPowerWarningText);
     s.Field("vibrationFrequencyOnStretch", &PlayerMovementController::vibrationFrequencyOnStretch);
 }
 
@@ -472,7 +476,9 @@ void PlayerMovementController::SetRoadSpeedBoosterActive(bool value) {
 }
 
 void PlayerMovementController::ShowStretchPowerWarning(int levelNeed) {
-    engine::Log::Info("YOU NEED LV. {} SUIT!", levelNeed);
+    if (!stretchPowerWarningText) return;
+    stretchPowerWarningText->SetWarningText(fmt::format("YOU NEED LV. {} SUIT!", levelNeed));
+    stretchPowerWarningText->ShowWarningText(-1.0f);
 }
 
 // ---- input gating ----

@@ -11,6 +11,7 @@
 
 #include "actors/player/mounts/mount_data_manager.h"
 #include "actors/player/testing/player_rig.h"
+#include "interface/widgets/warning_text.h"
 #include "world/planet/planet.h"
 
 namespace {
@@ -266,6 +267,19 @@ TEST_F(PlayerMovementControllerTest, UpgradeValuesAboveZeroReplaceSpeedAndRange)
     EXPECT_EQ(movement->movementRange, 14.0f);
     ApplyUpgrade(UpgradeType::PlayerMovementRangeOutsideDome);
     EXPECT_EQ(movement->movementRange, 16.0f);
+}
+
+TEST_F(PlayerMovementControllerTest, TheStretchWarningNamesTheSuitLevelNeeded) {
+    SetUpInDome();
+    engine::GameObject* go = engine::GameObject::Create("Warning", nullptr, false);
+    auto* warning = go->AddComponent<WarningText>();
+    warning->warningText = go->AddComponent<engine::Text>();
+    go->SetActive(true);
+    movement->stretchPowerWarningText = warning;
+    Step();
+    movement->ShowStretchPowerWarning(3);
+    EXPECT_EQ(warning->warningText->text(), "YOU NEED LV. 3 SUIT!");
+    EXPECT_TRUE(warning->IsActive());
 }
 
 // ---- input gating ----

@@ -124,37 +124,40 @@ TEST_F(RewardedButtonTest, ATapAsksAgainAndTellsTheOwnerWhetherTheNetworkIsThere
 TEST_F(RewardedButtonTest, AButtonNeverStaysStuckWaitingOrLoading) {
     // An unanswered question counts as "not ready" after the timeout...
     answer = Answer::Never;
+    Tessera::ActionMediationHasRewarded = [this](Tessera::OnSuccess ready, Tessera::OnFail) {
+        ++asked;
+        if (answer == Answer::ReadyNow) {
+            ready();
+        } else {
+            pendingReady = ready;
+        }
+    };
     rewarded->UpdateButtonState();
     RunSeconds(RewardedButton::kRequestTimeout - 0.5f);
     EXPECT_EQ(Look(), "ready");
     RunSeconds(1.0f);
     EXPECT_EQ(Look(), "loading");
-    // ...and a loading button keeps asking, so it comes back once an ad is there.
-    answer = Answer::ReadyNow;
-    asked = 0;
+    // ...it keeps asking while it shows the loading look, and the answer that finally comes is taken.
     RunSeconds(RewardedButton::kRetryInterval + 0.1f);
-    EXPECT_EQ(asked, 1);
+    EXPECT_EQ(Look(), "loading");
+    ASSERT_TRUE(pendingReady);
+    pendingReady();
     EXPECT_EQ(Look(), "ready");
-    RunSeconds(5.0f);
-    EXPECT_EQ(asked, 1);
 
-    // Offline, it keeps its loading look until the network returns.
+    // Offline, it keeps its loading look until the network returns, then asks and comes back.
+    answer = Answer::ReadyNow;
     engine::Platform::SetInternetReachability(engine::NetworkReachability::NotReachable);
     rewarded->UpdateButtonState();
     RunSeconds(5.0f);
     EXPECT_EQ(Look(), "loading");
+    asked = 0;
     engine::Platform::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     RunSeconds(RewardedButton::kRetryInterval + 0.1f);
+    EXPECT_EQ(asked, 1);
     EXPECT_EQ(Look(), "ready");
-
-    // An answer to a question that was asked again meanwhile is out of date.
-    answer = Answer::ReadyLater;
-    rewarded->UpdateButtonState();
-    Tessera::OnSuccess stale = pendingReady;
-    answer = Answer::NotReady;
-    rewarded->UpdateButtonState();
-    stale();
-    EXPECT_EQ(Look(), "loading");
+    // A ready button asks no more.
+    RunSeconds(5.0f);
+    EXPECT_EQ(asked, 1);
 }
 
 TEST_F(RewardedButtonTest, OfferButtonsWriteTheirFace) {

@@ -149,6 +149,20 @@ TEST_F(TesseraTest, EditorModeReachesNoAdapterLogsNothingAndRewardedRequestsSucc
     EXPECT_THAT(log.Messages(), IsEmpty());
 }
 
+TEST_F(TesseraTest, TheRecorderTakesOnlyItsOwnEntriesOutWhenItGoes) {
+    std::vector<int> adapter;
+    Tessera::ActionsAnalyticsLevelStart.push_back([&](int l) { adapter.push_back(l); });
+    {
+        services::testing::TesseraRecorder recorder;
+        T().ANALYTICS_LevelStart(1);
+        EXPECT_THAT(recorder.Lines(), ElementsAre("hook LevelStart 1"));
+    }
+    T().ANALYTICS_LevelStart(2);
+    EXPECT_THAT(adapter, ElementsAre(1, 2));
+    EXPECT_EQ(Tessera::ActionsAnalyticsLevelStart.size(), 1u);
+    EXPECT_TRUE(Tessera::ActionsAnalyticsCustomEvent.empty());
+}
+
 TEST(AnalyticsText, NumbersAndTruthsIgnoreTheProcessLocale) {
     engine::testing::ScopedCommaLocale comma;
     ASSERT_TRUE(comma.active()) << comma.error();

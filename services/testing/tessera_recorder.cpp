@@ -16,7 +16,12 @@ std::string AnalyticsOutput::ToString() const {
     return {};
 }
 
-TesseraRecorder::TesseraRecorder() {
+TesseraRecorder::TesseraRecorder()
+    : _levelStart(Tessera::ActionsAnalyticsLevelStart.size()),
+      _levelComplete(Tessera::ActionsAnalyticsLevelComplete.size()),
+      _levelFail(Tessera::ActionsAnalyticsLevelFail.size()),
+      _custom(Tessera::ActionsAnalyticsCustomEvent.size()),
+      _dictionary(Tessera::ActionsAnalyticsCustomEventDictionary.size()) {
     using K = AnalyticsOutput::Kind;
     Tessera::ActionsAnalyticsLevelStart.push_back([this](int l) { outputs.push_back({K::LevelStart, {}, l, {}, {}}); });
     Tessera::ActionsAnalyticsLevelComplete.push_back(
@@ -29,7 +34,20 @@ TesseraRecorder::TesseraRecorder() {
         [this](const std::string& key, const AnalyticsParameters& p) { outputs.push_back({K::Parameters, key, 0, {}, p}); });
 }
 
-TesseraRecorder::~TesseraRecorder() { Tessera::ClearSlots(); }
+namespace {
+template <class List>
+void EraseAt(List& list, size_t index) {
+    if (index < list.size()) list.erase(list.begin() + static_cast<std::ptrdiff_t>(index));
+}
+}  // namespace
+
+TesseraRecorder::~TesseraRecorder() {
+    EraseAt(Tessera::ActionsAnalyticsLevelStart, _levelStart);
+    EraseAt(Tessera::ActionsAnalyticsLevelComplete, _levelComplete);
+    EraseAt(Tessera::ActionsAnalyticsLevelFail, _levelFail);
+    EraseAt(Tessera::ActionsAnalyticsCustomEvent, _custom);
+    EraseAt(Tessera::ActionsAnalyticsCustomEventDictionary, _dictionary);
+}
 
 std::vector<std::string> TesseraRecorder::Lines() const {
     std::vector<std::string> out;

@@ -23,8 +23,8 @@ struct AnalyticsOutput {
     std::string ToString() const;
 };
 
-// Registers itself in Tessera's analytics slots and records everything the facade hands on. Every
-// slot is emptied again when it goes, so a test leaves no adapter behind.
+// Registers itself in Tessera's analytics slots and records everything the facade hands on. Its
+// entries leave the slots again when it goes (other entries stay), so a test leaves no adapter behind.
 class TesseraRecorder {
 public:
     TesseraRecorder();
@@ -38,10 +38,14 @@ public:
     // Design event keys in order.
     std::vector<std::string> DesignKeys() const;
     void Clear() { outputs.clear(); }
+
+private:
+    // Where its entries stand in each list.
+    size_t _levelStart, _levelComplete, _levelFail, _custom, _dictionary;
 };
 
 // Answers Tessera's rewarded requests by a script, as the mediation adapter would: at once, or held
-// until the test answers them. Emptied from the slots when it goes.
+// until the test answers them. The three ad slots are emptied when it goes.
 class ScriptedRewardedAds {
 public:
     enum class Answer { Succeed, Fail, Hold };

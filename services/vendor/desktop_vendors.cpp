@@ -91,7 +91,8 @@ void DesktopConsent::Initialize(std::function<void(const ConsentStatus&)> onRead
 }
 
 void DesktopConsent::ShowFirstLayer(std::function<void(const std::vector<ServiceConsent>&)> onDismiss) {
-    auto answer = [this, onDismiss = std::move(onDismiss)](bool accepted) {
+    auto answer = [this, alive = std::weak_ptr<bool>(_alive), onDismiss = std::move(onDismiss)](bool accepted) {
+        if (!alive.lock()) return;
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::path(ConsentStatePath(_dataDir)).parent_path(), ec);
         std::ofstream(ConsentStatePath(_dataDir)) << Json{{"granted", accepted}}.dump() << '\n';

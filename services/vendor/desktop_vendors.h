@@ -38,6 +38,7 @@ private:
     std::string _dataDir;
     StandInSettings _settings;
     ServiceJournal _journal;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };
 
 class DesktopAttribution : public IAttributionVendor {

@@ -44,7 +44,11 @@ void RewardedAdCountdown::Update() {
 
 void RewardedAdCountdown::Close() { End(false); }
 
-void RewardedAdCountdown::OnDestroy() { End(false); }
+// Gone with the engine: nobody is left to hear the answer.
+void RewardedAdCountdown::OnDestroy() {
+    done = nullptr;
+    End(false);
+}
 
 void RewardedAdCountdown::End(bool watched) {
     if (_ended) return;

@@ -1,12 +1,29 @@
 #include "world/dome/dome_area.h"
 
+#include <algorithm>
+
 #include "economy/buildings/pump_machine/pump_machine_building.h"
+#include "economy/providers/breakable_resource_provider.h"
+#include "engine/core/field_json.h"
 #include "engine/core/game_object.h"
+#include "engine/core/random.h"
 #include "engine/core/type_info.h"
 #include "engine/tween/tween.h"
+#include "framework/events/game_events.h"
 #include "world/dome/dome.h"
 
 ENGINE_REGISTER_COMPONENT(DomeArea);
+
+namespace {
+constexpr float kProviderInsideMargin = 1.0f;
+}  // namespace
+
+void DomeArea::Describe(engine::Settings<DomeArea>& s) {
+    s.Field("activeAtStart", &DomeArea::activeAtStart);
+    s.Field("initializationDuration", &DomeArea::initializationDuration);
+    s.Field("thereWillBeCitizens", &DomeArea::thereWillBeCitizens);
+    s.Field("resourceProviders", &DomeArea::resourceProviders);
+}
 
 void DomeArea::FindParts() const {
     if (_partsFound && _dome && _pumpMachine) return;
@@ -49,4 +66,77 @@ void DomeArea::Initialize(bool atStart, std::function<void()> initializationComp
         engine::Tween::DelayedCall(initializationDuration, std::move(initializationCompleted), this)
             .SetIgnoreTimeScale(true);
     }
+}
+
+void DomeArea::OnEnable() {
+    if (!thereWillBeCitizens) return;
+    Brindle::EventManager::Get<DomeSizeIncreased>().AddListener(this, &DomeArea::OnDomeSizeIncreased);
+    for (auto& provider : resourceProviders) {
+        if (!provider) continue;
+        provider->Destroyed.Add(this, &DomeArea::OnProviderChanged);
+        provider->Regenerated.Add(this, &DomeArea::OnProviderChanged);
+    }
+    _listening = true;
+}
+
+void DomeArea::OnDisable() {
+    if (!_listening) return;
+    Brindle::EventManager::Get<DomeSizeIncreased>().RemoveListener(this, &DomeArea::OnDomeSizeIncreased);
+    for (auto& provider : resourceProviders) {
+        if (!provider) continue;
+        provider->Destroyed.Remove(this, &DomeArea::OnProviderChanged);
+        provider->Regenerated.Remove(this, &DomeArea::OnProviderChanged);
+    }
+    _listening = false;
+}
+
+void DomeArea::Start() { StartRoutine(CountWhenDomeIsSized()); }
+
+engine::Routine DomeArea::CountWhenDomeIsSized() {
+    co_await engine::Until([this] { return _dome && _dome->IsInitialized(); });
+    if (thereWillBeCitizens) UpdateResourceProviderAvailability();
+}
+
+void DomeArea::OnDomeSizeIncreased(engine::Ref<Dome>) { UpdateResourceProviderAvailability(); }
+
+void DomeArea::OnProviderChanged(BreakableResourceProvider*) { UpdateResourceProviderAvailability(); }
+
+void DomeArea::UpdateResourceProviderAvailability() {
+    FindParts();
+    if (!_dome) return;
+    _availableResourceProviders.clear();
+    for (const auto& ref : resourceProviders) {
+        BreakableResourceProvider* provider = ref.get();
+        if (!provider) continue;
+        if (provider->Health() <= 0.0f) continue;
+        if (!_dome->IsInsideDome(provider->transform()->position(), kProviderInsideMargin)) continue;
+        const bool taken = std::any_of(_currentlyGrindingResourceProviders.begin(),
+                                       _currentlyGrindingResourceProviders.end(),
+                                       [provider](const auto& p) { return p.get() == provider; });
+        if (taken) continue;
+        auto* finder = provider->GetComponent<BreakableResourceProviderAIGrindPositionFinder>();
+        if (!finder) continue;
+        finder->CheckForAvailableGrindPosition();
+        if (!finder->IsGrindPosAvailable()) continue;
+        _availableResourceProviders.emplace_back(provider);
+    }
+    ResourceProviderAvailabilitiesUpdated.Raise();
+}
+
+BreakableResourceProvider* DomeArea::GetRandomAvailableResourceProvider() const {
+    if (_availableResourceProviders.empty()) return nullptr;
+    const int index = engine::Random::Range(0, static_cast<int>(_availableResourceProviders.size()));
+    return _availableResourceProviders[static_cast<size_t>(index)].get();
+}
+
+void DomeArea::AssignCitizenToResourceProvider(BreakableResourceProvider* provider) {
+    _currentlyGrindingResourceProviders.emplace_back(provider);
+    UpdateResourceProviderAvailability();
+}
+
+void DomeArea::FreeCitizenFromResourceProvider(BreakableResourceProvider* provider) {
+    auto& taken = _currentlyGrindingResourceProviders;
+    const auto it = std::find_if(taken.begin(), taken.end(), [provider](const auto& p) { return p.get() == provider; });
+    if (it != taken.end()) taken.erase(it);
+    UpdateResourceProviderAvailability();
 }

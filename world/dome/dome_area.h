@@ -1,10 +1,14 @@
 #pragma once
 
 #include <functional>
+#include <vector>
 
 #include "engine/core/component.h"
+#include "engine/core/event.h"
 #include "engine/core/settings.h"
+#include "engine/routines/routine.h"
 
+class BreakableResourceProvider;
 class Dome;
 class PumpMachineBuilding;
 
@@ -17,11 +21,13 @@ public:
     float initializationDuration = 3.0f;
     bool thereWillBeCitizens = false;
 
-    static void Describe(engine::Settings<DomeArea>& s) {
-        s.Field("activeAtStart", &DomeArea::activeAtStart);
-        s.Field("initializationDuration", &DomeArea::initializationDuration);
-        s.Field("thereWillBeCitizens", &DomeArea::thereWillBeCitizens);
-    }
+    // The deposits citizens of this area may break, in the order the search goes through them.
+    std::vector<engine::Ref<BreakableResourceProvider>> resourceProviders;
+
+    static void Describe(engine::Settings<DomeArea>& s);
+
+    // Raised after every recount of the free deposits.
+    engine::Event<> ResourceProviderAvailabilitiesUpdated;
 
     // The area's dome: the first among its children, found also while the area is hidden.
     Dome* GetDome() const;
@@ -31,12 +37,33 @@ public:
     // initializationDuration; the callback runs that many real-time seconds after the call.
     void Initialize(bool atStart, std::function<void()> initializationCompleted = {});
 
+    // The deposit service of the area's citizens: whether one is free, a random free one, and taking
+    // one up and giving it back (a deposit may be taken more than once).
+    bool IsThereAnyResourceProviderAvailable() const { return !_availableResourceProviders.empty(); }
+    BreakableResourceProvider* GetRandomAvailableResourceProvider() const;
+    void AssignCitizenToResourceProvider(BreakableResourceProvider* provider);
+    void FreeCitizenFromResourceProvider(BreakableResourceProvider* provider);
+    // Free: not broken, inside the dome by more than a unit, not taken, with room to stand beside it.
+    void UpdateResourceProviderAvailability();
+    const std::vector<engine::Ref<BreakableResourceProvider>>& AvailableResourceProviders() const {
+        return _availableResourceProviders;
+    }
+
     void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+    void Start() override;
 
 private:
     void FindParts() const;
+    engine::Routine CountWhenDomeIsSized();
+    void OnDomeSizeIncreased(engine::Ref<Dome> dome);
+    void OnProviderChanged(BreakableResourceProvider* provider);
 
     mutable engine::Ref<Dome> _dome;
     mutable engine::Ref<PumpMachineBuilding> _pumpMachine;
     mutable bool _partsFound = false;
+    bool _listening = false;
+    std::vector<engine::Ref<BreakableResourceProvider>> _availableResourceProviders;
+    std::vector<engine::Ref<BreakableResourceProvider>> _currentlyGrindingResourceProviders;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "economy/buildings/pump_machine/pump_machine_building.h"
+#include "economy/providers/breakable_resource_provider.h"
 #include "engine/core/time.h"
 #include "engine/render/mesh_renderer.h"
 #include "world/dome/dome.h"
@@ -73,6 +74,89 @@ TEST_F(DomeAreaTest, TheOpeningCallbackComesAfterTheDurationInRealTime) {
     engine::Time::SetTimeScale(1.0f);
     EXPECT_EQ(completed, 1);
     EXPECT_NEAR(at, 3.0f, 0.05f);
+}
+
+class DomeAreaProvidersTest : public DomeAreaTest {
+protected:
+    // A deposit at `x` along the area's axis, with its grind-spot finder.
+    BreakableResourceProvider* Provider(float x) {
+        auto* go = engine::GameObject::Create("Deposit", nullptr, false);
+        go->transform()->SetPosition({x, 0, 0});
+        auto* p = go->AddComponent<BreakableResourceProvider>();
+        go->AddComponent<BreakableResourceProviderAIGrindPositionFinder>();
+        go->SetActive(true);
+        return p;
+    }
+    // An open area with citizens (or not) whose dome has radius 10, listing `providers`.
+    DomeArea* CitizenArea(std::vector<BreakableResourceProvider*> providers, bool citizens = true) {
+        auto* root = engine::GameObject::Create("Area", nullptr, false);
+        auto* area = root->AddComponent<DomeArea>();
+        area->activeAtStart = true;
+        area->thereWillBeCitizens = citizens;
+        for (auto* p : providers) area->resourceProviders.emplace_back(p);
+        auto* domeObject = engine::GameObject::Create("Dome", root->transform());
+        domeObject->transform()->SetLocalScale({20, 20, 20});
+        auto* dome = domeObject->AddComponent<Dome>();
+        engine::GameObject::Create("Pump", root->transform())->AddComponent<PumpMachineBuilding>()->dome = dome;
+        root->SetActive(true);
+        Step(2);
+        return area;
+    }
+    static std::vector<BreakableResourceProvider*> Available(DomeArea* area) {
+        std::vector<BreakableResourceProvider*> out;
+        for (const auto& p : area->AvailableResourceProviders()) out.push_back(p.get());
+        return out;
+    }
+};
+
+TEST_F(DomeAreaProvidersTest, OnlyDepositsWellInsideTheDomeAreFreeAndGrowthBringsMoreIn) {
+    auto* near = Provider(5.0f);
+    auto* edge = Provider(9.5f);  // within a unit of the wall
+    auto* outside = Provider(14.0f);
+    DomeArea* area = CitizenArea({near, edge, outside});
+    EXPECT_EQ(Available(area), std::vector<BreakableResourceProvider*>{near});
+    EXPECT_TRUE(area->IsThereAnyResourceProviderAvailable());
+    EXPECT_EQ(area->GetRandomAvailableResourceProvider(), near);
+
+    area->GetDome()->ChangeDomeSize(30.0f);  // radius 15: 14 is still within a unit of the wall
+    EXPECT_EQ(Available(area), (std::vector<BreakableResourceProvider*>{near, edge}));
+    area->GetDome()->ChangeDomeSize(31.0f);
+    EXPECT_EQ(Available(area), (std::vector<BreakableResourceProvider*>{near, edge, outside}));
+}
+
+TEST_F(DomeAreaProvidersTest, ATakenDepositStaysTakenUntilEveryCitizenLetsGo) {
+    auto* a = Provider(2.0f);
+    auto* b = Provider(-3.0f);
+    DomeArea* area = CitizenArea({a, b});
+    area->AssignCitizenToResourceProvider(a);
+    EXPECT_EQ(Available(area), std::vector<BreakableResourceProvider*>{b});
+    area->AssignCitizenToResourceProvider(a);
+    area->FreeCitizenFromResourceProvider(a);
+    EXPECT_EQ(Available(area), std::vector<BreakableResourceProvider*>{b});
+    area->FreeCitizenFromResourceProvider(a);
+    EXPECT_EQ(Available(area), (std::vector<BreakableResourceProvider*>{a, b}));
+    area->FreeCitizenFromResourceProvider(a);  // not taken: nothing changes
+    EXPECT_EQ(Available(area), (std::vector<BreakableResourceProvider*>{a, b}));
+}
+
+TEST_F(DomeAreaProvidersTest, ABrokenDepositIsNotFreeUntilItGrowsBack) {
+    auto* a = Provider(2.0f);
+    auto* b = Provider(-3.0f);
+    DomeArea* area = CitizenArea({a, b});
+    a->GetDamage(1e6f, nullptr, {0, 0, 1}, {0, 0, 0});
+    ASSERT_TRUE(a->IsDestroyed());
+    EXPECT_EQ(Available(area), std::vector<BreakableResourceProvider*>{b});
+    a->Regen();
+    RunSeconds(1.0f);
+    EXPECT_EQ(Available(area), (std::vector<BreakableResourceProvider*>{a, b}));
+}
+
+TEST_F(DomeAreaProvidersTest, AnAreaWithoutCitizensKeepsNoDeposits) {
+    auto* a = Provider(2.0f);
+    DomeArea* area = CitizenArea({a}, false);
+    area->GetDome()->ChangeDomeSize(24.0f);
+    EXPECT_FALSE(area->IsThereAnyResourceProviderAvailable());
+    EXPECT_EQ(area->GetRandomAvailableResourceProvider(), nullptr);
 }
 
 }  // namespace

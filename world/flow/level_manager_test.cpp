@@ -112,7 +112,7 @@ TEST_F(LevelManagerTest, TheFirstStartRevealsThePlanetOutOfBlackThenFliesDownToF
     EXPECT_EQ(journal.Names(), std::vector<std::string>{"LevelTransitionCompleted"});
 }
 
-TEST_F(LevelManagerTest, AResumedGameOpensTheLastPlanetAndKeepsItsRecord) {
+TEST_F(LevelManagerTest, AResumedGameOnAVisitedPlanetSendsOnlyTheStart) {
     StoreLevelRecord(Brindle::testing::Rec().Last(2).Prev(1).Order(Brindle::testing::Order({1, 2})).Completed({1, 2}));
     MakeWorldServices();
     MakePlanetLevelManager({1, 2});
@@ -120,6 +120,18 @@ TEST_F(LevelManagerTest, AResumedGameOpensTheLastPlanetAndKeepsItsRecord) {
     EXPECT_EQ(LiveIds(), std::vector<int>{2});
     EXPECT_EQ(journal.CompletedPlanets(), std::vector<int>{2});
     EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStarted:2"});
+    ASSERT_TRUE(StoredLevelRecord());
+    EXPECT_EQ(StoredLevelRecord()->completedLevels, (std::vector<int>{1, 2}));
+}
+
+TEST_F(LevelManagerTest, AResumedGameOnAPlanetReachedByTheSpaceshipRecordsItNow) {
+    StoreLevelRecord(Brindle::testing::Rec().Last(2).Prev(1).Order(Brindle::testing::Order({1, 2})).Completed({1}));
+    MakeWorldServices();
+    MakePlanetLevelManager({1, 2});
+    RunUntil(4.5f);
+    EXPECT_EQ(LiveIds(), std::vector<int>{2});
+    EXPECT_EQ(TakeKeys(), (std::vector<std::string>{"LevelProgression:LevelStarted:2",
+                                                    "LevelProgression:LevelStartedUnique:2"}));
     ASSERT_TRUE(StoredLevelRecord());
     EXPECT_EQ(StoredLevelRecord()->completedLevels, (std::vector<int>{1, 2}));
 }
@@ -191,8 +203,12 @@ TEST_F(LevelManagerTest, GoingToTheNextPlanetRunsTheChangeTimeline) {
         RunUntil(t0 + s.at);
         EXPECT_EQ(LiveIds(), s.live) << "at " << s.at << " s";
         EXPECT_EQ(CurrentPlanetId(), s.current) << "at " << s.at << " s";
-        if (s.at == 1.5f) EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStartedUnique:2"});
-        if (s.at == 3.5f) EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStarted:2"});
+        if (s.at == 1.5f) {
+            EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStartedUnique:2"});
+        }
+        if (s.at == 3.5f) {
+            EXPECT_EQ(TakeKeys(), std::vector<std::string>{"LevelProgression:LevelStarted:2"});
+        }
     }
     EXPECT_EQ(journal.Names(), (std::vector<std::string>{"LevelTransitionCompleted", "LevelTransitionStarted",
                                                          "LevelTransitionMid", "LevelTransitionCompleted"}));

@@ -1,5 +1,6 @@
 #include "world/planet/planet.h"
 
+#include "economy/buildings/buildings_controller.h"
 #include "engine/core/field_json.h"
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
@@ -11,7 +12,6 @@
 
 ENGINE_REGISTER_COMPONENT(Planet);
 ENGINE_REGISTER_COMPONENT(SkyboxPlane);
-ENGINE_REGISTER_COMPONENT(PlanetTutorialController);
 ENGINE_REGISTER_RECORD(PlanetDataEntry, "PlanetDataEntry");
 
 void Planet::Describe(engine::Settings<Planet>& s) {
@@ -23,11 +23,13 @@ void Planet::Describe(engine::Settings<Planet>& s) {
     s.Field("oxygensHolder", &Planet::oxygensHolder);
     s.Field("treesHolder", &Planet::treesHolder);
     s.Field("resourceProvidersHolder", &Planet::resourceProvidersHolder);
+    s.Field("buildingsController", &Planet::buildingsController);
     s.Field("planetTutorialController", &Planet::planetTutorialController);
 }
 
 Dome* Planet::MasterDome() const { return masterDome.get(); }
 SkyboxPlane* Planet::PlanetSkybox() const { return planetSkybox.get(); }
+BuildingsController* Planet::GetBuildingsController() const { return buildingsController.get(); }
 PlanetTutorialController* Planet::GetPlanetTutorialController() const { return planetTutorialController.get(); }
 
 void Planet::Awake() {

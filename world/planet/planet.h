@@ -7,6 +7,7 @@
 #include "framework/levels/level.h"
 #include "world/planet/planet_data_entry.h"
 
+class BuildingsController;
 class Dome;
 class SkyboxPlane;
 class PlanetTutorialController;
@@ -22,6 +23,7 @@ public:
     engine::Ref<engine::GameObject> oxygensHolder;
     engine::Ref<engine::GameObject> treesHolder;
     engine::Ref<engine::GameObject> resourceProvidersHolder;
+    engine::Ref<BuildingsController> buildingsController;
     engine::Ref<PlanetTutorialController> planetTutorialController;
 
     static void Describe(engine::Settings<Planet>& s);
@@ -32,6 +34,7 @@ public:
     engine::GameObject* OxygensHolder() const { return oxygensHolder.get(); }
     engine::GameObject* TreesHolder() const { return treesHolder.get(); }
     engine::GameObject* ResourceProvidersHolder() const { return resourceProvidersHolder.get(); }
+    BuildingsController* GetBuildingsController() const;
     PlanetTutorialController* GetPlanetTutorialController() const;
 
     // True shows the scrolling backdrop and hides the big one; false the opposite.

@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "economy/buildings/buildings_controller.h"
 #include "economy/buildings/pump_machine/pump_machine_building.h"
 #include "engine/content/content_library.h"
 #include "engine/content/content_root.h"
@@ -11,6 +12,8 @@
 #include "world/camera/camera_controller.h"
 #include "world/dome/dome.h"
 #include "world/dome/dome_area.h"
+#include "actors/player/player.h"
+#include "world/flow/game_manager.h"
 #include "world/flow/level_manager.h"
 #include "world/planet/planet.h"
 #include "world/planet/skybox_plane.h"
@@ -71,7 +74,7 @@ TEST_F(PlanetContentTest, BothPlanetTemplatesArePlayable) {
     }
 }
 
-TEST_F(PlanetContentTest, TheGameSceneOpensPlanetOneAndFollowsThePlayersPlace) {
+TEST_F(PlanetContentTest, TheGameSceneOpensPlanetOneAndFollowsThePlayer) {
     ASSERT_TRUE(engine::SceneManager::LoadScene(2));
     world::testing::TransitionJournal journal;
     ASSERT_TRUE(StepUntil([&] { return journal.Count("LevelTransitionCompleted") == 1; }, 6.0f));
@@ -80,6 +83,11 @@ TEST_F(PlanetContentTest, TheGameSceneOpensPlanetOneAndFollowsThePlayersPlace) {
     ASSERT_NE(planet, nullptr);
     ExpectPlayable(*planet);
     EXPECT_TRUE(planet->MasterDome()->IsInitialized());
+    ASSERT_NE(planet->GetBuildingsController(), nullptr);
+    EXPECT_EQ(BuildingsController::Instance(), planet->GetBuildingsController());
+    auto* pump = planet->GetBuildingsController()->GetBuildingById<PumpMachineBuilding>(BuildingId::PumpMachine);
+    ASSERT_NE(pump, nullptr);
+    EXPECT_EQ(pump->dome.get(), planet->MasterDome());
     EXPECT_GT(planet->MasterDome()->DomeRadius(), 0.0f);
     EXPECT_TRUE(LevelManager::Instance()->IsLevelOrderFinal());
     EXPECT_FALSE(LevelManager::Instance()->IsCurrentPlanetLastPlanet());
@@ -89,7 +97,9 @@ TEST_F(PlanetContentTest, TheGameSceneOpensPlanetOneAndFollowsThePlayersPlace) {
     ASSERT_NE(camera, nullptr);
     EXPECT_TRUE(camera->CanFollow());
     ASSERT_TRUE(camera->followTarget);
-    EXPECT_EQ(camera->followTarget->gameObject()->name(), "Player Place");
+    ASSERT_NE(GameManager::Instance(), nullptr);
+    ASSERT_NE(GameManager::Instance()->GetPlayer(), nullptr);
+    EXPECT_EQ(camera->followTarget->gameObject(), GameManager::Instance()->GetPlayer()->gameObject());
     const engine::Vector3 follow = camera->followTarget->position() + camera->offset;
     EXPECT_LT(engine::Vector3::Distance(camera->transform()->position(), follow), 0.1f);
     EXPECT_TRUE(planet->PlanetSkybox()->gameObject()->activeSelf());

@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/engine.h"
 #include "engine/platform/platform.h"
+#include "engine/testing/log_capture.h"
 #include "engine/storage/preferences.h"
 #include "framework/save/save_manager.h"
 #include "world/records/game_save_check_controller.h"
@@ -59,6 +61,15 @@ TEST_F(GameSaveCheckControllerTest, TheCheckRunsWhenItWakesBeforeTheRecordsAreRe
     EXPECT_EQ(Preferences::GetString(GameSaveCheckController::kAppVersionKey), "2.0.0");
     // Wakes ahead of the save store, so a store in the same scene never sees the old records.
     EXPECT_LT(GameSaveCheckController::kExecutionOrder, Brindle::SaveManager::SaveManager::kExecutionOrder);
+}
+
+TEST(GameSaveCheckControllerNoStore, AStoreThatCannotOpenIsReportedAndTheGameGoesOn) {
+    engine::Engine e;  // no data folder
+    engine::testing::LogCapture log;
+    auto* go = engine::GameObject::Create("Version Check", nullptr, false);
+    go->AddComponent<GameSaveCheckController>();
+    EXPECT_NO_THROW(go->SetActive(true));
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "The stored version could not be checked"));
 }
 
 class GameSaveDataControllerTest : public world::testing::WorldTest {

@@ -54,7 +54,7 @@ std::map<ResourceType, int> ToMap(const std::vector<std::pair<ResourceType, int>
 }  // namespace
 
 void PumpMachineBuilding::Describe(engine::Settings<PumpMachineBuilding>& s) {
-    s.Field("buildingId", &PumpMachineBuilding::buildingId);
+    s.Inherit<Building>();
     s.Field("dome", &PumpMachineBuilding::dome);
     s.Field("domeSizes", &PumpMachineBuilding::domeSizes);
     s.Field("cameraMovementPoints", &PumpMachineBuilding::cameraMovementPoints);

@@ -195,7 +195,9 @@ TEST_F(PumpMachineBuildingTest, SavedStagesLoadClampedIntoTheList) {
         Pump p = MakePump(domeId++);
         Open(p, record);
         EXPECT_FLOAT_EQ(p.dome->transform()->localScale().x, c.domeSize);
-        if (!c.allGathered) EXPECT_EQ(p.gather->CurrentIndex(), c.controllerIndex);
+        if (!c.allGathered) {
+            EXPECT_EQ(p.gather->CurrentIndex(), c.controllerIndex);
+        }
         EXPECT_NEAR(p.top->localPosition().y, c.topY, 1e-4f);
         EXPECT_EQ(p.gather->canGatherResources, c.gathering);
     }
@@ -215,7 +217,7 @@ TEST_F(PumpMachineBuildingTest, TwoPumpsPaidBackToBackPlayTheirSequencesOneAfter
     Open(b);
     resources->IncreaseResourceAmount(ResourceType::Money, 2);
     resources->IncreaseResourceAmount(ResourceType::Iron, 2);
-    CollectorParts one = Enter(a);
+    Enter(a);
     CollectorParts two = MakeCollector("Citizen", {0, 0, 0}, 100);
     two.bag->ChangeCurrentAmount(ResourceType::Iron, 2);
     b.area->InteractionAreaUserEnteredArea.Raise(two.object);

@@ -10,6 +10,7 @@
 #include "framework/savable/object_save_data.h"
 #include "framework/savable/savable_object.h"
 #include "framework/sequences/game_sequence_controller.h"
+#include "services/testing/tessera_recorder.h"
 #include "world/dome/dome.h"
 
 namespace {
@@ -230,6 +231,37 @@ TEST_F(PumpMachineBuildingTest, TwoPumpsPaidBackToBackPlayTheirSequencesOneAfter
     EXPECT_FLOAT_EQ(b.dome->transform()->localScale().x, 10.0f) << "the second waits for the first";
     ASSERT_TRUE(StepUntil([&] { return !b.pump->IsInSequence(); }, 5.0f));
     EXPECT_FLOAT_EQ(b.dome->transform()->localScale().x, 20.0f);
+}
+
+TEST_F(PumpMachineBuildingTest, StagesAndTheFirstDomeEntryAreReportedOnce) {
+    services::testing::TesseraRecorder analytics;
+    Pump p = MakePump(3);
+    Open(p);
+    resources->IncreaseResourceAmount(ResourceType::Money, 5);
+    Enter(p);
+    ASSERT_TRUE(StepUntil([&] { return p.pump->IsInSequence(); }, 5.0f));
+    const auto keys = analytics.DesignKeys();
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "PumpMachine:QuestCompleted:0:3:0"), keys.end());
+    analytics.Clear();
+
+    struct Case {
+        bool sendEnteredEvent;
+        int entries;
+        size_t reports;
+    };
+    for (const Case& c : {Case{false, 2, 0}, Case{true, 3, 1}}) {
+        analytics.Clear();
+        Pump q = MakePump(20 + c.entries);
+        q.dome->sendEnteredEvent = c.sendEnteredEvent;
+        Open(q);
+        for (int i = 0; i < c.entries; ++i) q.dome->PlayerEnteredDome.Raise();
+        size_t reports = 0;
+        for (const auto& k : analytics.DesignKeys())
+            if (k.rfind("LevelProgression:DomeEntrance:", 0) == 0) ++reports;
+        EXPECT_EQ(reports, c.reports) << "sendEnteredEvent " << c.sendEnteredEvent;
+        auto record = Stored(q);
+        EXPECT_EQ(record && record->isPlayerEnteredDomeFirstTime, c.reports == 1);
+    }
 }
 
 }  // namespace

@@ -402,6 +402,8 @@ void PumpMachineTopPartMover::Close() {
 
 void PumpShockWave::Awake() {
     _renderer = GetComponentInChildren<engine::MeshRenderer>(true);
+    // A ring without a material only grows; asking it for its own copy would give it nothing to copy.
+    if (_renderer && !_renderer->sharedMaterial()) _renderer = nullptr;
     if (auto* r = _renderer.get())
         if (engine::Material* m = r->material()) _initialColor = m->color();
 }

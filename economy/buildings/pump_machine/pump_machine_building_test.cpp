@@ -11,6 +11,8 @@
 #include "framework/savable/savable_object.h"
 #include "framework/sequences/game_sequence_controller.h"
 #include "services/testing/tessera_recorder.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "world/dome/dome.h"
 
 namespace {
@@ -262,6 +264,55 @@ TEST_F(PumpMachineBuildingTest, StagesAndTheFirstDomeEntryAreReportedOnce) {
         auto record = Stored(q);
         EXPECT_EQ(record && record->isPlayerEnteredDomeFirstTime, c.reports == 1);
     }
+}
+
+TEST_F(PumpMachineBuildingTest, PayingIsSavedEveryTwoSecondsOnlyAfterAPayment) {
+    Pump p = MakePump(5, {Stage({{ResourceType::Money, 200}}), Stage({{ResourceType::Money, 5}})});
+    Open(p);
+    resources->DecreaseResourceAmount(ResourceType::Money, 50);
+    Enter(p);
+    RunSeconds(2.5f);
+    EXPECT_FALSE(Stored(p)) << "standing without paying writes nothing";
+    resources->IncreaseResourceAmount(ResourceType::Money, 3);
+    RunSeconds(1.0f);
+    auto record = Stored(p);
+    ASSERT_TRUE(record) << "the first payment after two seconds writes at once";
+    EXPECT_EQ(record->LastNeededResourceTypesAndAmounts, (std::map<ResourceType, int>{{ResourceType::Money, 197}}));
+    EXPECT_EQ(record->CurrentIndexOfNeededResources, 0);
+}
+
+class PumpShockWaveTest : public engine::testing::EngineTest {};
+
+TEST_F(PumpShockWaveTest, GrowsToItsRadiusWhileFadingThenResets) {
+    engine::GameObject* go = engine::GameObject::Create("Wave", nullptr, false);
+    engine::GameObject* ring = engine::GameObject::Create("Ring", go->transform());
+    auto* renderer = ring->AddComponent<engine::MeshRenderer>();
+    auto shared = std::make_shared<engine::Material>();
+    shared->SetColor({0.5f, 0.8f, 1.0f, 0.6f});
+    renderer->SetSharedMaterial(engine::AssetRef<engine::Material>(shared));
+    auto* wave = go->AddComponent<PumpShockWave>();
+    wave->duration = 2.0f;
+    go->SetActive(true);
+
+    wave->InitializeShockWave(12.0f, 0.0f);  // 0: the wave's own duration
+    EXPECT_EQ(go->transform()->localScale().x, 0.0f);
+    RunSeconds(1.0f);
+    EXPECT_NEAR(go->transform()->localScale().x, 6.0f, 0.3f);
+    EXPECT_NEAR(renderer->material()->color().a, 0.3f, 0.02f);
+    // Reset for its next use: no scale, its colour as it was, the running wave stopped.
+    wave->ResetShockWave();
+    EXPECT_EQ(go->transform()->localScale().x, 0.0f);
+    EXPECT_FLOAT_EQ(renderer->material()->color().a, 0.6f);
+    RunSeconds(0.5f);
+    EXPECT_EQ(go->transform()->localScale().x, 0.0f);
+
+    // A wave of its own duration ends by leaving (here, with no pool, for good).
+    engine::Ref<engine::GameObject> ref(go);
+    wave->InitializeShockWave(4.0f, 0.5f);
+    RunSeconds(0.45f);
+    EXPECT_TRUE(ref);
+    RunSeconds(0.1f);
+    EXPECT_FALSE(ref);
 }
 
 }  // namespace

@@ -198,8 +198,8 @@ std::string DesktopAnalytics::GetRemoteConfigsValueAsString(const std::string& k
 
 // ---- second analytics ------------------------------------------------------------------------------
 
-DesktopSecondAnalytics::DesktopSecondAnalytics(std::string dataDir, StandInSettings settings)
-    : _settings(std::move(settings)), _journal(std::move(dataDir), "analytics2") {}
+DesktopSecondAnalytics::DesktopSecondAnalytics(std::string dataDir, StandInSettings settings, bool windowed)
+    : _settings(std::move(settings)), _windowed(windowed), _journal(std::move(dataDir), "analytics2") {}
 
 DesktopSecondAnalytics::~DesktopSecondAnalytics() {
     for (std::thread& t : _workers)
@@ -210,9 +210,17 @@ void DesktopSecondAnalytics::CheckAndFixDependenciesAsync(std::function<void(Dep
     VendorCallbacks::Prepare();  // the continuation may post answers from the worker
     const DependencyStatus status =
         _settings.dependencies == "available" ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
-    _workers.emplace_back([continuation = std::move(continuation), status] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool windowed = _windowed;
+    _workers.emplace_back([continuation = std::move(continuation), status, windowed] {
+        if (windowed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (continuation) continuation(status);
+    });
+    if (_windowed) return;
+    // Headless frames run faster than any wall-clock wait: the frame after the call waits for the
+    // worker, so the answer is there one frame later, as every other stand-in answers.
+    VendorCallbacks::Post([this, alive = std::weak_ptr<bool>(_alive), index = _workers.size() - 1] {
+        if (!alive.lock()) return;
+        if (_workers[index].joinable()) _workers[index].join();
     });
 }
 
@@ -428,7 +436,7 @@ VendorSet MakeDesktopVendors(const std::string& dataDir, bool windowed) {
     return VendorSet{std::make_shared<DesktopConsent>(dataDir, s),
                      std::make_shared<DesktopAttribution>(dataDir),
                      std::make_shared<DesktopAnalytics>(dataDir, s),
-                     std::make_shared<DesktopSecondAnalytics>(dataDir, s),
+                     std::make_shared<DesktopSecondAnalytics>(dataDir, s, windowed),
                      std::make_shared<DesktopMediation>(dataDir, s, windowed),
                      std::make_shared<DesktopSocial>(dataDir, s),
                      std::make_shared<DesktopHaptics>(dataDir),

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "services/tessera/analytics_values.h"
+#include "services/vendor/consent_dialog.h"
 #include "services/vendor/rewarded_ad_overlay.h"
 #include "services/vendor/vendor_callbacks.h"
 
@@ -433,7 +434,12 @@ void DesktopGamingServices::InitializeAsync(std::function<void(const std::string
 
 VendorSet MakeDesktopVendors(const std::string& dataDir, bool windowed) {
     const StandInSettings s = StandInSettings::Load(dataDir);
-    return VendorSet{std::make_shared<DesktopConsent>(dataDir, s),
+    // A person at the window is asked once, in a dialog, unless the settings file says otherwise.
+    StandInSettings consentSettings = s;
+    if (windowed && !s.consentNamed) consentSettings.consent = "ask";
+    auto consent = std::make_shared<DesktopConsent>(dataDir, consentSettings);
+    if (windowed) consent->presentDialog = [](std::function<void(bool)> answer) { ConsentDialog::Open(std::move(answer)); };
+    return VendorSet{consent,
                      std::make_shared<DesktopAttribution>(dataDir),
                      std::make_shared<DesktopAnalytics>(dataDir, s),
                      std::make_shared<DesktopSecondAnalytics>(dataDir, s, windowed),

@@ -119,6 +119,12 @@ engine::Routine TesseraFirebase::InitializeAsync(const Tessera::FuncString& func
     _hasConsent = tessera_adapters::Consent(funcPrivacyGetConsentByTemplateId, kTemplateId);
     if (tessera_adapters::Flag(funcPrivacyGetCcpaFlag)) _hasConsent = false;
     _error.store(false, std::memory_order_release);
+    if (!vendor::VendorRegistry::Installed().secondAnalytics) {
+        engine::Log::Warning("{}.Initialize no second analytics service: its events are dropped", name());
+        _error.store(true, std::memory_order_release);
+        engine::Log::Info("{}.Initialize end with error!", name());
+        return engine::Routine();
+    }
     const std::string userId = _hasConsent ? tessera_adapters::UserId(funcPrivacyGetUserId) : std::string();
     auto check = std::make_shared<Check>();
     // The worker only hands the answer over; the service is told the rest from the frame loop.

@@ -47,6 +47,11 @@ engine::Routine TesseraMaxSdk::InitializeAsync(const Tessera::FuncString& funcPr
                                                const Tessera::FuncBool&, engine::Transform*) {
     if (engine::Platform::isEditor()) return engine::Routine();
     engine::Log::Info("{}.Initialize start", name());
+    if (!vendor::VendorRegistry::Installed().mediation) {
+        engine::Log::Warning("{}.Initialize no mediation service: going on without ads", name());
+        engine::Log::Info("{}.Initialize end", name());
+        return engine::Routine();
+    }
     vendor::IMediationVendor& sdk = vendor::VendorRegistry::Mediation();
     _hasConsent = tessera_adapters::Consent(funcPrivacyGetConsentByTemplateId, kTemplateId);
     if (_hasConsent) sdk.SetUserId(tessera_adapters::UserId(funcPrivacyGetUserId));

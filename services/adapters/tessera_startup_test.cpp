@@ -209,6 +209,16 @@ TEST_F(TesseraStartupTest, ServicesThatNeverAnswerHoldTheBootOnlyForTheLimit) {
     EXPECT_THAT(fakes.analytics.calls, Contains("ProgressionEvent 0 2"));
 }
 
+TEST_F(TesseraStartupTest, ABuildWithoutOutsideServicesBootsAtOnce) {
+    vendor::ScopedVendorSet none(vendor::VendorSet{});
+    TesseraInitializer* boot = Boot();
+    ASSERT_TRUE(StepUntil([&] { return Finished(); }, 0.5f));
+    EXPECT_NE(boot->loading(), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no consent service"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no mediation service"));
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "no second analytics service"));
+}
+
 TEST_F(TesseraStartupTest, InEditorModeNoServiceIsCalledAndTheLoadingSceneStillOpens) {
     engine::Platform::SetEditor(true);
     for (bool withAdapters : {false, true}) {

@@ -36,32 +36,38 @@ engine::Routine TesseraUsercentrics::Run(engine::Ref<TesseraUsercentrics> self, 
     engine::Log::Info("{}.InitGdpr start", n);
     *state = State{};
     std::weak_ptr<State> weak = state;
-    vendor::VendorRegistry::Consent().Initialize(
-        [weak](const vendor::ConsentStatus& status) {
-            auto s = weak.lock();
-            if (!s || s->gaveUp || s->initializedGdpr) return;
-            if (!status.shouldCollectConsent) {
-                s->consents = status.consents;
+    if (!vendor::VendorRegistry::Installed().consent) {
+        // No consent service on this build: nothing to wait for, and nothing is granted.
+        engine::Log::Warning("{}.InitGdpr no consent service: going on without consent", n);
+        state->initializedGdpr = true;
+    } else {
+        vendor::VendorRegistry::Consent().Initialize(
+            [weak](const vendor::ConsentStatus& status) {
+                auto s = weak.lock();
+                if (!s || s->gaveUp || s->initializedGdpr) return;
+                if (!status.shouldCollectConsent) {
+                    s->consents = status.consents;
+                    s->initializedGdpr = true;
+                    return;
+                }
+                s->dialogOpen = true;
+                vendor::VendorRegistry::Consent().ShowFirstLayer([weak](const std::vector<vendor::ServiceConsent>& answer) {
+                    auto s2 = weak.lock();
+                    if (!s2 || s2->initializedGdpr) return;
+                    s2->dialogOpen = false;
+                    s2->consents = answer;
+                    s2->initializedGdpr = true;
+                });
+            },
+            [weak, n](const std::string& message) {
+                auto s = weak.lock();
+                if (!s || s->gaveUp || s->initializedGdpr) return;
+                // Without an answer nothing is granted; the boot goes on.
+                engine::Log::Warning("{}.InitGdpr consent service failed: {}", n, message);
+                s->consents.clear();
                 s->initializedGdpr = true;
-                return;
-            }
-            s->dialogOpen = true;
-            vendor::VendorRegistry::Consent().ShowFirstLayer([weak](const std::vector<vendor::ServiceConsent>& answer) {
-                auto s2 = weak.lock();
-                if (!s2 || s2->initializedGdpr) return;
-                s2->dialogOpen = false;
-                s2->consents = answer;
-                s2->initializedGdpr = true;
             });
-        },
-        [weak, n](const std::string& message) {
-            auto s = weak.lock();
-            if (!s || s->gaveUp || s->initializedGdpr) return;
-            // Without an answer nothing is granted; the boot goes on.
-            engine::Log::Error("{}.InitGdpr consent service failed: {}", n, message);
-            s->consents.clear();
-            s->initializedGdpr = true;
-        });
+    }
     // The player may take as long as they like on the dialog; the service itself gets the limit.
     float waited = 0.0f;
     do {

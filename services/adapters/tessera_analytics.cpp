@@ -236,7 +236,7 @@ void TesseraFacebookSDK::Initialize(const Tessera::FuncString&,
     }
     engine::Ref<TesseraFacebookSDK> self(this);
     sdk.Init([self] { if (self) self->InitCallback(); },
-             [self](bool gameShown) { if (self) self->OnHideUnity(gameShown); });
+             [self](bool gameShown) { if (self) self->OnHideGame(gameShown); });
 }
 
 void TesseraFacebookSDK::HandleFacebookPrivacySettings() {
@@ -255,4 +255,4 @@ void TesseraFacebookSDK::InitCallback() {
     sdk.ActivateApp();
 }
 
-void TesseraFacebookSDK::OnHideUnity(bool gameShown) { engine::Time::SetTimeScale(gameShown ? 1.0f : 0.0f); }
+void TesseraFacebookSDK::OnHideGame(bool gameShown) { engine::Time::SetTimeScale(gameShown ? 1.0f : 0.0f); }

@@ -87,7 +87,7 @@ public:
                     const Tessera::FuncBool& funcPrivacyGetAttFlag, engine::Transform* tesseraTransform) override;
     void HandleFacebookPrivacySettings();
     void InitCallback();
-    void OnHideUnity(bool gameShown);
+    void OnHideGame(bool gameShown);
 
     bool hasConsent() const { return _hasConsent; }
 

@@ -165,6 +165,13 @@ TEST_F(TesseraAdaptersTest, AnalyticsFollowsConsentWithOptOutAsRefusalAndSendsNa
     EXPECT_THAT(fakes.analytics.calls,
                 ElementsAre("ProgressionEvent 1 12", "DesignEvent NoValue", "DesignEvent Big Infinity", "DesignEvent Half 0.5"));
     EXPECT_TRUE(log.Contains(LogLevel::Info, "Analytics.CustomEvent key: Half , value: 0.5"));
+    // Ad revenue reported by mediation reaches analytics, once however often it started.
+    fakes.analytics.calls.clear();
+    fakes.mediation.Notify([](vendor::IMediationListener& l) { l.OnRewardedRevenuePaid("u"); });
+    EXPECT_THAT(fakes.analytics.calls, ElementsAre("AdRevenuePaid"));
+    engine::Destroy(ga->gameObject());
+    Step();
+    EXPECT_THAT(fakes.mediation.listeners, IsEmpty());
 }
 
 TEST_F(TesseraAdaptersTest, TheDependencyCheckAnsweredOnAWorkerThreadIsTakenUpByTheFrameLoop) {
@@ -258,6 +265,11 @@ TEST_F(TesseraAdaptersTest, SocialStartsWithThePrivacySettingsOnceItIsUp) {
     fakes.social.CompleteInit(false);
     EXPECT_THAT(fakes.social.calls, ElementsAre("Init"));
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Failed to initialize the social service"));
+    // The service's own screen stops the game and gives it back.
+    fakes.social.HideGame(false);
+    EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+    fakes.social.HideGame(true);
+    EXPECT_EQ(engine::Time::timeScale(), 1.0f);
 }
 
 TEST(TesseraConfigObject, CopiesBothWaysAndClearsAllButTheDebugSwitches) {

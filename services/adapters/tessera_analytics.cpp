@@ -51,7 +51,20 @@ void TesseraGameAnalytics::Initialize(const Tessera::FuncString& funcPrivacyGetU
     sdk.SetEventSubmission(_hasConsent);
     if (_hasConsent) sdk.SetCustomUserId(tessera_adapters::UserId(funcPrivacyGetUserId));
     sdk.Initialize();
+    if (!_listening) {
+        vendor::VendorRegistry::Mediation().AddListener(&_revenue);
+        _listening = true;
+    }
     engine::Log::Info("{}.Initialize end", name());
+}
+
+void TesseraGameAnalytics::OnDestroy() {
+    if (_listening) vendor::VendorRegistry::Mediation().RemoveListener(&_revenue);
+    _listening = false;
+}
+
+void TesseraGameAnalytics::RevenueListener::OnRewardedRevenuePaid(const std::string&) {
+    vendor::VendorRegistry::Analytics().AdRevenuePaid();
 }
 
 void TesseraGameAnalytics::LevelStart(int level) {

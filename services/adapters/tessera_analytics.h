@@ -29,8 +29,16 @@ public:
 
     bool hasConsent() const { return _hasConsent; }
 
+    void OnDestroy() override;
+
 private:
+    // Hands the mediation service's ad revenue reports to the analytics service.
+    struct RevenueListener : vendor::IMediationListener {
+        void OnRewardedRevenuePaid(const std::string& adUnit) override;
+    };
     bool _hasConsent = false;
+    bool _listening = false;
+    RevenueListener _revenue;
 };
 
 // The second analytics adapter: level events, valued events and events with named parameters. Its

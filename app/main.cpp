@@ -126,8 +126,9 @@ int main(int argc, char** argv) {
         // The window comes first, so the game starts on a screen of the window's size.
         Output out;
         if (!OpenOutput(parsed.options, out)) return 1;
-        // The phone services answer through their desktop stand-ins (settings and journals in the data folder).
-        vendor::InstallDesktopVendors(e.dataPath, out.window != nullptr);
+        // The phone services answer through their desktop stand-ins (settings and journals in the data
+        // folder); only a window a person sees gets their dialogs and countdowns.
+        vendor::InstallDesktopVendors(e.dataPath, out.window != nullptr && !out.screenshot);
         std::string error;
         if (!app::StartGame(error)) {
             std::fprintf(stderr, "oxydome: %s\n", error.c_str());

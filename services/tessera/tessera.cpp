@@ -56,6 +56,98 @@ void Tessera::ClearSlots() {
     ActionsAnalyticsCustomEventDictionary.clear();
 }
 
+void Tessera::Start() {
+    if (_startupStarted) return;
+    _startupStarted = true;
+    StartRoutine(Startup(engine::Ref<Tessera>(this)));
+}
+
+engine::Routine Tessera::Startup(engine::Ref<Tessera> self) {
+    // One frame first, so whoever woke with the manager has subscribed to the end signal even when
+    // every step below answers at once.
+    co_await engine::NextFrame();
+    if (!self) co_return;
+    const std::string n = self->name();
+    const bool device = !engine::Platform::isEditor();
+    auto begin = [&](const char* step, engine::Event<>& started) {
+        engine::Log::Info("{}.{} start", n, step);
+        started.Raise();
+    };
+    auto end = [&](const char* step, engine::Event<>& ended) {
+        ended.Raise();
+        engine::Log::Info("{}.{} end", n, step);
+    };
+    // The privacy queries are read from their slots at the moment of each call.
+    auto init = [&](const char* operation, const ActionInit& action) {
+        if (!action) return;
+        Guarded(n, operation, [&] {
+            action(FuncPrivacyGetUserId, FuncPrivacyGetConsentByTemplateId, FuncPrivacyGetCcpaFlag,
+                   FuncPrivacyGetCoppaFlag, FuncPrivacyGetAttFlag, self->transform());
+        });
+    };
+    auto initAsync = [&](const char* operation, const ActionInitAsync& action) {
+        engine::Routine routine;
+        if (!action) return routine;
+        Guarded(n, operation, [&] {
+            routine = action(FuncPrivacyGetUserId, FuncPrivacyGetConsentByTemplateId, FuncPrivacyGetCcpaFlag,
+                             FuncPrivacyGetCoppaFlag, FuncPrivacyGetAttFlag, self->transform());
+        });
+        return routine;
+    };
+
+    engine::Log::Info("{}.Start start", n);
+    self->onSdkInitializationStart.Raise();
+
+    begin("HandlePrivacy", self->onPrivacyInitializationStart);
+    begin("HandlePrivacyGdprPopup", self->onPrivacyGdprPopupStart);
+    if (device && FuncPrivacyGdprPopup) {
+        engine::Routine popup;
+        Guarded(n, "HandlePrivacyGdprPopup", [&] { popup = FuncPrivacyGdprPopup(self->transform()); });
+        if (popup) co_await std::move(popup);
+        if (!self) co_return;
+    }
+    end("HandlePrivacyGdprPopup", self->onPrivacyGdprPopupEnd);
+    end("HandlePrivacy", self->onPrivacyInitializationEnd);
+
+    begin("HandleAttribution", self->onAttributionInitializationStart);
+    if (device) init("HandleAttribution", ActionAttributionInit);
+    end("HandleAttribution", self->onAttributionInitializationEnd);
+
+    begin("HandleSocials", self->onSocialsInitializationStart);
+    if (device)
+        for (const ActionInit& social : std::vector<ActionInit>(ActionsSocialsInit)) init("HandleSocials", social);
+    end("HandleSocials", self->onSocialsInitializationEnd);
+
+    begin("HandleMediation", self->onMediationInitializationStart);
+    if (device) {
+        if (ActionMediationInit) {
+            init("HandleMediation", ActionMediationInit);
+        } else if (engine::Routine routine = initAsync("HandleMediation", ActionMediationInitAsync)) {
+            co_await std::move(routine);
+            if (!self) co_return;
+        }
+    }
+    end("HandleMediation", self->onMediationInitializationEnd);
+
+    begin("HandleAnalytics", self->onAnalyticsInitializationStart);
+    if (device) {
+        for (const ActionInit& analytics : std::vector<ActionInit>(ActionsAnalyticsInit))
+            init("HandleAnalytics", analytics);
+        const std::vector<ActionInitAsync> routines = ActionsAnalyticsInitAsync;
+        for (const ActionInitAsync& entry : routines) {
+            if (engine::Routine routine = initAsync("HandleAnalytics", entry)) {
+                co_await std::move(routine);
+                if (!self) co_return;
+            }
+        }
+    }
+    end("HandleAnalytics", self->onAnalyticsInitializationEnd);
+
+    self->_startupFinished = true;
+    self->onSdkInitializationEnd.Raise();
+    engine::Log::Info("{}.Start end", n);
+}
+
 void Tessera::WakeImpl() { engine::Log::Info("{} SDK manager initializing", name()); }
 
 void Tessera::ANALYTICS_LevelStart(int level) {

@@ -68,6 +68,13 @@ public:
     // Empties every slot (a fresh process; tests).
     static void ClearSlots();
 
+    // How long the start-up waits for any one outside service before it goes on without it.
+    static inline float startupWaitLimitSeconds = 10.0f;
+
+    // The start-up runs once, when the manager first starts; these tell where it is.
+    bool startupStarted() const { return _startupStarted; }
+    bool startupFinished() const { return _startupFinished; }
+
     // ---- start-up events, in the order the start-up raises them -------------------------------------
     engine::Event<> onSdkInitializationStart;
     engine::Event<> onPrivacyInitializationStart;
@@ -98,6 +105,13 @@ public:
     void MEDIATION_HasRewarded(OnSuccess onSuccess, OnFail onFail);
     void MEDIATION_ShowRewarded(OnSuccess onSuccess, OnFail onFail);
 
+    void Start() override;
+
 protected:
     void WakeImpl() override;
+
+private:
+    static engine::Routine Startup(engine::Ref<Tessera> self);
+    bool _startupStarted = false;
+    bool _startupFinished = false;
 };

@@ -11,6 +11,7 @@
 
 #include "engine/core/log.h"
 #include "services/tessera/analytics_values.h"
+#include "services/vendor/consent_dialog.h"
 #include "services/vendor/rewarded_ad_overlay.h"
 #include "services/vendor/vendor_callbacks.h"
 
@@ -198,8 +199,8 @@ std::string DesktopAnalytics::GetRemoteConfigsValueAsString(const std::string& k
 
 // ---- second analytics ------------------------------------------------------------------------------
 
-DesktopSecondAnalytics::DesktopSecondAnalytics(std::string dataDir, StandInSettings settings)
-    : _settings(std::move(settings)), _journal(std::move(dataDir), "analytics2") {}
+DesktopSecondAnalytics::DesktopSecondAnalytics(std::string dataDir, StandInSettings settings, bool windowed)
+    : _settings(std::move(settings)), _windowed(windowed), _journal(std::move(dataDir), "analytics2") {}
 
 DesktopSecondAnalytics::~DesktopSecondAnalytics() {
     for (std::thread& t : _workers)
@@ -210,9 +211,17 @@ void DesktopSecondAnalytics::CheckAndFixDependenciesAsync(std::function<void(Dep
     VendorCallbacks::Prepare();  // the continuation may post answers from the worker
     const DependencyStatus status =
         _settings.dependencies == "available" ? DependencyStatus::Available : DependencyStatus::UnavailableMissing;
-    _workers.emplace_back([continuation = std::move(continuation), status] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    const bool windowed = _windowed;
+    _workers.emplace_back([continuation = std::move(continuation), status, windowed] {
+        if (windowed) std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (continuation) continuation(status);
+    });
+    if (_windowed) return;
+    // Headless frames run faster than any wall-clock wait: the frame after the call waits for the
+    // worker, so the answer is there one frame later, as every other stand-in answers.
+    VendorCallbacks::Post([this, alive = std::weak_ptr<bool>(_alive), index = _workers.size() - 1] {
+        if (!alive.lock()) return;
+        if (_workers[index].joinable()) _workers[index].join();
     });
 }
 
@@ -425,10 +434,15 @@ void DesktopGamingServices::InitializeAsync(std::function<void(const std::string
 
 VendorSet MakeDesktopVendors(const std::string& dataDir, bool windowed) {
     const StandInSettings s = StandInSettings::Load(dataDir);
-    return VendorSet{std::make_shared<DesktopConsent>(dataDir, s),
+    // A person at the window is asked once, in a dialog, unless the settings file says otherwise.
+    StandInSettings consentSettings = s;
+    if (windowed && !s.consentNamed) consentSettings.consent = "ask";
+    auto consent = std::make_shared<DesktopConsent>(dataDir, consentSettings);
+    if (windowed) consent->presentDialog = [](std::function<void(bool)> answer) { ConsentDialog::Open(std::move(answer)); };
+    return VendorSet{consent,
                      std::make_shared<DesktopAttribution>(dataDir),
                      std::make_shared<DesktopAnalytics>(dataDir, s),
-                     std::make_shared<DesktopSecondAnalytics>(dataDir, s),
+                     std::make_shared<DesktopSecondAnalytics>(dataDir, s, windowed),
                      std::make_shared<DesktopMediation>(dataDir, s, windowed),
                      std::make_shared<DesktopSocial>(dataDir, s),
                      std::make_shared<DesktopHaptics>(dataDir),

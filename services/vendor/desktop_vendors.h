@@ -89,10 +89,12 @@ private:
 
 class DesktopSecondAnalytics : public ISecondAnalyticsVendor {
 public:
-    DesktopSecondAnalytics(std::string dataDir, StandInSettings settings);
+    // `windowed`: the worker answers after a short wall-clock wait; headless it answers at once and
+    // the next frame waits for it.
+    DesktopSecondAnalytics(std::string dataDir, StandInSettings settings, bool windowed = false);
     ~DesktopSecondAnalytics() override;
 
-    // Answers from a worker thread after a short wait.
+    // Answers from a worker thread.
     void CheckAndFixDependenciesAsync(std::function<void(DependencyStatus)> continuation) override;
     void SetUserProperty(const std::string& name, const std::string& value) override;
     void SetAnalyticsCollectionEnabled(bool enabled) override;
@@ -101,6 +103,8 @@ public:
 
 private:
     StandInSettings _settings;
+    bool _windowed;
+    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
     std::mutex _mutex;  // the continuation calls in from the worker
     ServiceJournal _journal;
     bool _collection = true;

@@ -10,6 +10,7 @@
 
 #include "engine/core/time.h"
 #include "engine/testing/engine_fixture.h"
+#include "services/vendor/consent_dialog.h"
 #include "services/vendor/vendor_callbacks.h"
 
 namespace {
@@ -442,6 +443,55 @@ TEST_F(DesktopVendorsTest, TheDesktopSetFillsEveryKind) {
                 set.haptics && set.review && set.gamingServices);
     vendor::VendorRegistry::Haptics().PlayPreset(vendor::HapticPreset::MediumImpact);
     EXPECT_THAT(Ops("haptics"), ElementsAre("preset"));
+}
+
+TEST_F(DesktopVendorsTest, InTheWindowTheFirstRunAsksInADialogAndLaterRunsKeepTheAnswer) {
+    for (bool accept : {true, false}) {
+        SCOPED_TRACE(accept);
+        std::filesystem::remove_all(std::filesystem::path(dataDir()) / "services");
+        std::vector<bool> answers;
+        auto ask = [&] {
+            vendor::VendorSet set = vendor::MakeDesktopVendors(dataDir(), true);
+            set.consent->Initialize(
+                [&, consent = set.consent](const vendor::ConsentStatus& status) {
+                    if (!status.shouldCollectConsent) {
+                        answers.push_back(!status.consents.empty() && status.consents[0].granted);
+                        return;
+                    }
+                    consent->ShowFirstLayer([&](const std::vector<vendor::ServiceConsent>& given) {
+                        answers.push_back(!given.empty() && given[0].granted);
+                    });
+                },
+                [](const std::string&) {});
+            Step(2);
+            return set;
+        };
+        vendor::VendorSet first = ask();
+        auto* dialog = engine::GameObject::Find("Consent (desktop)");
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(engine::Time::timeScale(), 0.0f);
+        EXPECT_TRUE(answers.empty());
+        auto* d = dialog->GetComponent<vendor::ConsentDialog>();
+        ASSERT_NE(d, nullptr);
+        accept ? d->Accept() : d->Decline();
+        EXPECT_THAT(answers, ElementsAre(accept));
+        EXPECT_EQ(engine::Time::timeScale(), 1.0f);
+        Step();
+        EXPECT_EQ(engine::GameObject::Find("Consent (desktop)"), nullptr);
+        // The next run answers as stored, with no dialog.
+        vendor::VendorSet later = ask();
+        EXPECT_EQ(engine::GameObject::Find("Consent (desktop)"), nullptr);
+        EXPECT_THAT(answers, ElementsAre(accept, accept));
+    }
+    // A mode named in the settings file holds in the window too.
+    std::filesystem::remove_all(std::filesystem::path(dataDir()) / "services");
+    WriteSettings(R"({"consent": "deny"})");
+    vendor::VendorSet set = vendor::MakeDesktopVendors(dataDir(), true);
+    bool asked = false;
+    set.consent->Initialize([&](const vendor::ConsentStatus& status) { asked = status.shouldCollectConsent; },
+                            [](const std::string&) {});
+    Step(2);
+    EXPECT_FALSE(asked);
 }
 
 TEST(VendorRegistry, WithNothingInstalledEveryKindIsANullVendorThatNeverAnswers) {

@@ -55,8 +55,10 @@ std::string StandInSettings::Parse(const std::string& text, StandInSettings& out
         const std::string& k = it.key();
         const Json& v = it.value();
         std::string why;
-        if (k == "consent") why = Choice(v, "consent", s.consent, {"grant", "deny", "ask", "error"});
-        else if (k == "consentAnswer") why = Choice(v, "consentAnswer", s.consentAnswer, {"grant", "deny"});
+        if (k == "consent") {
+            why = Choice(v, "consent", s.consent, {"grant", "deny", "ask", "error"});
+            s.consentNamed = why.empty();
+        } else if (k == "consentAnswer") why = Choice(v, "consentAnswer", s.consentAnswer, {"grant", "deny"});
         else if (k == "ccpa") why = Flag(v, "ccpa", s.ccpa);
         else if (k == "remoteConfigReady") why = Flag(v, "remoteConfigReady", s.remoteConfigReady);
         else if (k == "remoteConfig") {

@@ -17,6 +17,8 @@ namespace vendor {
 struct StandInSettings {
     // "grant", "deny", "ask" (a first run asks, later runs answer as stored) or "error".
     std::string consent = "grant";
+    // Whether the file named the consent mode (in the window an unnamed mode asks).
+    bool consentNamed = false;
     // The answer the consent question gets while no dialog is shown: "grant" or "deny".
     std::string consentAnswer = "deny";
     bool ccpa = false;

@@ -30,7 +30,9 @@ void SavableObjectsControllersHolder::Awake() {
     InstanceRef() = this;
     _savableObjectsControllers.clear();
     _savableObjectsControllersDictionary.clear();
-    for (SavableObjectsController* group : GetComponents<SavableObjectsController>()) {
+    // The groups on the holder's object come first, in component order; a planet built from several
+    // templates brings further groups on objects beneath it.
+    for (SavableObjectsController* group : GetComponentsInChildren<SavableObjectsController>(true)) {
         if (!_savableObjectsControllersDictionary.try_emplace(group->SavableObjectsControllerId(), group).second) {
             // Two groups would write one record: the first keeps it.
             engine::Log::Error("Savable objects group id \"{}\" stands twice on {}; the later group is left out",

@@ -10,7 +10,7 @@
 #include "framework/savable/savable_object.h"
 #include "framework/savable/savable_objects_controller.h"
 
-// The planet's owner of its savable-object groups (the groups on its own object): loads them when
+// The planet's owner of its savable-object groups (the groups on its own object and beneath it): loads them when
 // the planet is made, routes each object to the group its record names, and saves every group when
 // the game loses focus. A request for a group the holder does not have does nothing.
 class SavableObjectsControllersHolder : public engine::Component {

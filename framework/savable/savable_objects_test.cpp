@@ -1,6 +1,8 @@
 // Planet objects that keep their state: records per object, groups saved per planet.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <functional>
 #include <optional>
 #include <regex>
@@ -108,7 +110,13 @@ protected:
             _planet.root = &root;
             _planet.main = root.AddComponent<SavableObjectsController>();
             _planet.main->savableObjectsControllerId = "Main";
-            _planet.props = root.AddComponent<SavableObjectsController>();
+            // A planet made of several templates may carry a group on an object beneath the holder.
+            GameObject* propsOwner = &root;
+            if (_propsBeneath) {
+                propsOwner = GameObject::Create("Features", root.transform());
+                propsOwner->SetActive(false);
+            }
+            _planet.props = propsOwner->AddComponent<SavableObjectsController>();
             _planet.props->savableObjectsControllerId = "Props";
             root.AddComponent<SavableObjectsControllersHolder>();
             SavableObject* a = Object(root, "A", "a-guid", "Main", 1);
@@ -173,6 +181,8 @@ protected:
         for (const Keeper::Heard& h : Keeper::Journal()) out.push_back(h.object);
         return out;
     }
+
+    bool _propsBeneath = false;
 
 private:
     Planet _planet;
@@ -501,6 +511,19 @@ TEST_F(SavableTest, AGroupIdTwiceIsAnErrorAndTheFirstGroupKeepsIt) {
     const auto main = StoredGroup(kMain);
     ASSERT_TRUE(main);
     EXPECT_EQ(Guids(main->prePlacedObjectsSaveData), (std::vector<std::string>{"a-guid", "b-guid"}));
+}
+
+TEST_F(SavableTest, AGroupBeneathTheHolderLoadsAndSavesLikeOneOnItsObject) {
+    _propsBeneath = true;
+    OpenPlanet();
+    Step(3);
+    const std::vector<std::string> heard = Heard();
+    EXPECT_NE(std::find(heard.begin(), heard.end(), "P"), heard.end()) << "P heard its record";
+    KeeperOf("P")->Change(2);
+    engine().SetApplicationFocus(false);
+    const auto props = StoredGroup("3_Props");
+    ASSERT_TRUE(props);
+    EXPECT_EQ(Guids(props->prePlacedObjectsSaveData), std::vector<std::string>{"p-guid"});
 }
 
 TEST_F(SavableTest, CreatedObjectsAreSavedInTheirOwnList) {

@@ -52,40 +52,28 @@ engine::Routine GameAdvertisementManager::DestroyBannerOnceDataIsReady() {
 // The answers hold nothing of the manager but the readiness list: an answer that comes after it is
 // gone still reaches the callers.
 void GameAdvertisementManager::HasRewarded(Callback onSuccess, Callback onFailed) {
-    DropUnanswerable(_readiness);
-    _readiness->waiting.emplace_back(std::move(onSuccess), std::move(onFailed));
+    Tessera* t = Tessera::Instance();
+    if (!t) return;
+    _readiness->waiting.push_back({std::move(onSuccess), std::move(onFailed), t});
     Ask(_readiness);
 }
 
-void GameAdvertisementManager::DropUnanswerable(const std::shared_ptr<Readiness>& readiness) {
-    if (readiness->asking && !readiness->askedOf) *readiness = Readiness{};
-}
-
 void GameAdvertisementManager::Ask(const std::shared_ptr<Readiness>& readiness) {
-    DropUnanswerable(readiness);
-    if (readiness->asking) return;
     Tessera* t = Tessera::Instance();
     if (!t) return;
-    readiness->asking = true;
-    readiness->askedOf = t;
-    // Taken before anyone is called, so a caller that asks again from its answer opens a new question.
-    auto take = [](const std::shared_ptr<Readiness>& r) {
-        r->asking = false;
-        return std::exchange(r->waiting, {});
-    };
-    t->MEDIATION_HasRewarded(
-        [readiness, take] {
-            for (auto& [onSuccess, onFailed] : take(readiness)) {
-                engine::Log::Info("HasRewarded => true");
-                if (onSuccess) onSuccess();
-            }
-        },
-        [readiness, take](const std::string&) {
-            for (auto& [onSuccess, onFailed] : take(readiness)) {
-                engine::Log::Info("HasRewarded => false");
-                if (onFailed) onFailed();
-            }
-        });
+    t->MEDIATION_HasRewarded([readiness] { Answer(readiness, true); },
+                             [readiness](const std::string&) { Answer(readiness, false); });
+}
+
+void GameAdvertisementManager::Answer(const std::shared_ptr<Readiness>& readiness, bool ready) {
+    // Taken before anyone is called, so a caller that asks again from its answer waits anew.
+    std::vector<Waiter> waiting = std::exchange(readiness->waiting, {});
+    for (Waiter& w : waiting) {
+        if (!w.askedOf) continue;
+        engine::Log::Info("HasRewarded => {}", ready ? "true" : "false");
+        if (ready && w.onSuccess) w.onSuccess();
+        if (!ready && w.onFailed) w.onFailed();
+    }
 }
 
 void GameAdvertisementManager::ShowRewarded(Callback onSuccess, Callback onFail) {
@@ -109,7 +97,7 @@ void GameAdvertisementManager::ShowRewarded(Callback onSuccess, Callback onFail)
 void GameAdvertisementManager::OnRewardedAdShown() { AfterShow(_readiness); }
 
 void GameAdvertisementManager::AfterShow(const std::shared_ptr<Readiness>& readiness) {
-    // Preload the next ad; a question already open covers it.
+    // Preload the next ad; its answer also reaches anyone still waiting.
     Ask(readiness);
     GameEventManager::Instance()->RewardedAdShown();
 }

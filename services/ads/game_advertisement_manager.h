@@ -28,9 +28,8 @@ public:
     static GameAdvertisementManager* Instance();
 
     // onSuccess once an ad is ready (before the call returns when one already is), onFailed when none
-    // can be loaded. Both empty preloads an ad. Every request is answered once: while one readiness
-    // question is open with the ad service, later ones (and the preload after each show) wait for its
-    // answer instead of replacing it.
+    // can be loaded. Both empty preloads an ad. Every request is answered once, also when the ad service
+    // keeps only its latest question: any answer it gives answers every caller still waiting.
     void HasRewarded(Callback onSuccess = nullptr, Callback onFailed = nullptr);
     // Raises AdvertisementShown, then shows the ad: onSuccess when the reward was earned, onFail when the
     // ad failed or was closed early. Either way the next ad is preloaded and the show is reported.
@@ -41,16 +40,19 @@ public:
     void OnDestroy() override;
 
 private:
-    struct Readiness {
-        bool asking = false;
-        // The SDK manager the open question went to; when it is gone (a new run of the engine) the
-        // question will never be answered and its callers are dropped.
+    struct Waiter {
+        Callback onSuccess;
+        Callback onFailed;
+        // The SDK manager it was asked of; a waiter of a manager that is gone (an earlier run of the
+        // engine) is never answered and is dropped.
         engine::Ref<engine::Component> askedOf;
-        std::vector<std::pair<Callback, Callback>> waiting;
     };
-    // Opens a readiness question with the ad service unless one is open.
+    struct Readiness {
+        std::vector<Waiter> waiting;
+    };
+    // Asks the ad service; its answer, whichever question it belongs to, answers every waiting caller.
     static void Ask(const std::shared_ptr<Readiness>& readiness);
-    static void DropUnanswerable(const std::shared_ptr<Readiness>& readiness);
+    static void Answer(const std::shared_ptr<Readiness>& readiness, bool ready);
     // After every finished show: preload and report.
     void OnRewardedAdShown();
     static void AfterShow(const std::shared_ptr<Readiness>& readiness);

@@ -176,7 +176,7 @@ TEST_F(GameAdvertisementManagerTest, EveryWaitingReadinessRequestIsAnsweredExact
         m.HasRewarded([&] { answers.push_back("offer yes"); }, [&] { answers.push_back("offer no"); });
         m.HasRewarded();           // a panel preloading
         m.ShowRewarded();          // its after-ad preload must not silence the waiting callers
-        EXPECT_EQ(service.asked, 1);
+        EXPECT_EQ(service.asked, 4);  // every question reaches the service, which keeps only the last
         service.Answer(ready);
         const std::vector<std::string> expected =
             ready ? std::vector<std::string>{"revive yes", "offer yes"} : std::vector<std::string>{"revive no", "offer no"};
@@ -184,6 +184,18 @@ TEST_F(GameAdvertisementManagerTest, EveryWaitingReadinessRequestIsAnsweredExact
         service.Answer(ready);  // a late duplicate from the service reaches nobody twice
         EXPECT_EQ(answers.size(), 2u);
     }
+}
+
+TEST_F(GameAdvertisementManagerTest, AQuestionTheServiceNeverAnswersHoldsUpNoLaterQuestion) {
+    LatestOnlyAds service;
+    std::vector<std::string> answers;
+    GameAdvertisementManager& m = *GameAdvertisementManager::Instance();
+    m.HasRewarded([&] { answers.push_back("first"); });
+    service.pending = {};  // lost by the service
+    m.HasRewarded([&] { answers.push_back("retry"); });
+    EXPECT_EQ(service.asked, 2);
+    service.Answer(true);
+    EXPECT_THAT(answers, ElementsAre("first", "retry"));
 }
 
 TEST_F(GameAdvertisementManagerTest, ACallerAskingAgainFromItsAnswerOpensANewQuestion) {

@@ -11,7 +11,6 @@
 
 ENGINE_REGISTER_COMPONENT(Planet);
 ENGINE_REGISTER_COMPONENT(SkyboxPlane);
-ENGINE_REGISTER_COMPONENT(PlanetTutorialController);
 ENGINE_REGISTER_RECORD(PlanetDataEntry, "PlanetDataEntry");
 
 void Planet::Describe(engine::Settings<Planet>& s) {

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/engine.h"
+#include "economy/buildings/building.h"
+#include "economy/providers/breakable_resource_provider.h"
 #include "world/dome/dome.h"
+#include "world/planet/planet_tutorial_controller.h"
 #include "world/planet/planet_data_manager.h"
 #include "world/planet/skybox_plane.h"
 #include "world/records/planet_save_manager.h"
@@ -76,6 +79,24 @@ TEST_F(PlanetTest, TheBackdropsSwitchWithTheZoom) {
     EXPECT_TRUE(planet->planetBigSkybox->activeSelf());
     // A copy names its own parts, not the template's.
     EXPECT_EQ(planet->MasterDome()->transform()->parent(), planet->transform());
+}
+
+TEST(PlanetTutorialControllerTest, LookupsTakeTheFirstEntryOfAnId) {
+    engine::Engine engine;
+    auto* a = engine::GameObject::Create("Sell")->AddComponent<Building>();
+    auto* b = engine::GameObject::Create("Pump")->AddComponent<Building>();
+    auto* rock = engine::GameObject::Create("Rock")->AddComponent<BreakableResourceProvider>();
+    auto* lookups = engine::GameObject::Create("Tutorials")->AddComponent<PlanetTutorialController>();
+    lookups->buildingsForTutorials = {{TutorialID::IncreaseDomeSize, {a}}, {TutorialID::IncreaseDomeSize, {b}}};
+    lookups->breakableResourceProvidersForTutorials = {{TutorialID::BreakResourceProviders, {rock}}};
+
+    const auto* buildings = lookups->GetBuildingsByTutorialId(TutorialID::IncreaseDomeSize);
+    ASSERT_NE(buildings, nullptr);
+    ASSERT_EQ(buildings->size(), 1u);
+    EXPECT_EQ((*buildings)[0].get(), a);
+    EXPECT_EQ(lookups->GetBuildingsByTutorialId(TutorialID::RepairSpaceship), nullptr);
+    ASSERT_NE(lookups->GetBreakableResourceProvidersByTutorialId(TutorialID::BreakResourceProviders), nullptr);
+    EXPECT_EQ(lookups->GetBreakableResourceProvidersByTutorialId(TutorialID::IncreaseDomeSize), nullptr);
 }
 
 class PlanetDataManagerTest : public world::testing::WorldTest {

@@ -6,6 +6,7 @@
 ENGINE_REGISTER_COMPONENT(PumpMachineBuilding);
 
 void PumpMachineBuilding::Describe(engine::Settings<PumpMachineBuilding>& s) {
+    s.Inherit<Building>();
     s.Field("dome", &PumpMachineBuilding::dome);
     s.Field("domeSizes", &PumpMachineBuilding::domeSizes);
 }

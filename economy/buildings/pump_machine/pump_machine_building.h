@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "engine/core/component.h"
+#include "economy/buildings/building.h"
 #include "engine/core/settings.h"
 
 class Dome;
 
 // The building that grows its area's dome stage by stage.
-class PumpMachineBuilding : public engine::Component {
+class PumpMachineBuilding : public Building {
 public:
     // The dome this pump grows, and its uniform scale after each paid stage.
     engine::Ref<Dome> dome;

@@ -1,0 +1,8 @@
+#pragma once
+
+#include "engine/core/enum_names.h"
+
+// The ids under which tutorials are recorded.
+enum class TutorialID : int { BreakResourceProviders = 0, IncreaseDomeSize = 1, RepairSpaceship = 2 };
+ENGINE_ENUM_NAMES(TutorialID, {TutorialID::BreakResourceProviders, "BreakResourceProviders"},
+                  {TutorialID::IncreaseDomeSize, "IncreaseDomeSize"}, {TutorialID::RepairSpaceship, "RepairSpaceship"});

@@ -10,7 +10,7 @@
 #include "framework/events/shared_interfaces.h"
 #include "framework/pool/pools.h"
 
-class DomeArea;
+#include "world/dome/dome_area.h"
 class Player;
 class GrowableObject;
 class EnemyNest;

@@ -80,6 +80,8 @@ void EnemyNest::Awake() {
     _enemySpawnPoints.clear();
     for (EnemySpawnPoint* point : GetComponentsInChildren<EnemySpawnPoint>(true)) _enemySpawnPoints.emplace_back(point);
     if (!_growableObject) _isNestActive = true;
+    // A nest placed inside an area's template names no area: it serves the one it stands in.
+    if (!domeArea) domeArea = GetComponentInParent<DomeArea>(true);
 }
 
 void EnemyNest::OnEnable() {

@@ -74,7 +74,8 @@ GameObject* EnemyTemplate(const EnemyKind& kind) {
 EnemyTest::EnemyTest() { EffectLog::Entries().clear(); }
 EnemyTest::~EnemyTest() { EffectLog::Entries().clear(); }
 
-void EnemyTest::MakeWorld(const std::vector<EnemyKind>& kinds, engine::Vector3 playerAt) {
+void EnemyTest::MakeWorld(const std::vector<EnemyKind>& kinds, engine::Vector3 playerAt,
+                          const std::vector<std::pair<Pools::Types, GameObject*>>& extraPools) {
     engine::testing::MakeNavPlanet(30.0f);
     MakePlayer(playerAt);
     WaitForRestore();
@@ -99,6 +100,7 @@ void EnemyTest::MakeWorld(const std::vector<EnemyKind>& kinds, engine::Vector3 p
                                                                  {Pools::Types::EnemyDeadParticle, deathEffect},
                                                                  {Pools::Types::Money, pickup}};
     for (const EnemyKind& kind : kinds) entries.emplace_back(kind.poolType, EnemyTemplate(kind));
+    entries.insert(entries.end(), extraPools.begin(), extraPools.end());
     pools = combat::testing::MakePools(entries, 6);
 }
 

@@ -41,7 +41,9 @@ protected:
     ~EnemyTest() override;
 
     // Makes the world; call once the kinds are known.
-    void MakeWorld(const std::vector<EnemyKind>& kinds = {EnemyKind{}}, engine::Vector3 playerAt = {0, 0, 15});
+    // `extraPools` adds pools of templates made elsewhere (the game's content).
+    void MakeWorld(const std::vector<EnemyKind>& kinds = {EnemyKind{}}, engine::Vector3 playerAt = {0, 0, 15},
+                   const std::vector<std::pair<Brindle::PoolManager::Pools::Types, engine::GameObject*>>& extraPools = {});
     // An enemy taken from its pool at `at` facing +z and started in the dome area without a nest.
     Enemy* SpawnEnemy(engine::Vector3 at, Brindle::PoolManager::Pools::Types kind =
                                               Brindle::PoolManager::Pools::Types::Enemy_Alien);

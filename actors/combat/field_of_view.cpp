@@ -1,9 +1,10 @@
 #include "actors/combat/field_of_view.h"
 
 #include <algorithm>
+#include <cmath>
 #include <span>
 
-#include "engine/core/quaternion.h"
+#include "engine/core/mathf.h"
 #include "engine/core/type_info.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -37,31 +38,34 @@ void FieldOfView::FixedUpdate() {
 }
 
 void FieldOfView::Scan() {
+    _nearestObject = nullptr;
+    _objectsInFov.clear();
+    _distanceToNearestObject = 0.0f;
     const engine::Vector3 origin = transform()->position();
-    engine::Vector3 heading = transform()->forward();
-    if (lookAngle > 0.0f) heading = engine::Quaternion::AngleAxis(lookAngle, engine::Vector3::up()) * heading;
     const int found = engine::Physics::OverlapSphereNonAlloc(origin, radius, std::span<engine::Collider*>(_buffer),
                                                              layersToConsider, engine::Triggers::Include);
-    struct Seen {
-        engine::GameObject* object;
-        float distance;
-    };
-    std::vector<Seen> seen;
+    if (found <= 0) return;
+    engine::Vector3 look = transform()->forward();
+    if (lookAngle > 0.0f) {
+        const float a = (transform()->eulerAngles().y + lookAngle) * engine::Mathf::Deg2Rad;
+        look = engine::Vector3(std::sin(a), 0.0f, std::cos(a));
+    }
+    float best = radius + 1.0f;
     for (int i = 0; i < found; ++i) {
         engine::Collider* c = _buffer[static_cast<size_t>(i)];
         if (!c) continue;
         engine::GameObject* go = c->gameObject();
-        if (go == gameObject()) continue;
         const engine::Vector3 to = go->transform()->position() - origin;
         // An object at the sensor's own position counts as in view.
-        const float angle = to.sqrMagnitude() < 1e-10f ? 0.0f : engine::Vector3::Angle(heading, to);
+        const float angle = to.sqrMagnitude() < 1e-10f ? 0.0f : engine::Vector3::Angle(look, to);
         if (angle > viewAngle * 0.5f) continue;
-        if (std::any_of(seen.begin(), seen.end(), [go](const Seen& s) { return s.object == go; })) continue;
-        seen.push_back({go, to.magnitude()});
+        // An object with several colliders is listed once per collider.
+        _objectsInFov.emplace_back(go);
+        const float distance = to.magnitude();
+        if (distance < best) {
+            best = distance;
+            _nearestObject = go;
+        }
     }
-    std::stable_sort(seen.begin(), seen.end(), [](const Seen& a, const Seen& b) { return a.distance < b.distance; });
-    _objectsInFov.clear();
-    for (const Seen& s : seen) _objectsInFov.emplace_back(s.object);
-    _nearestObject = seen.empty() ? nullptr : seen.front().object;
-    _distanceToNearestObject = seen.empty() ? 0.0f : seen.front().distance;
+    _distanceToNearestObject = best;
 }

@@ -26,7 +26,7 @@ public:
 
     float Radius() const { return radius; }
     engine::GameObject* NearestObject() const { return _nearestObject.get(); }
-    // The objects of the last physics step, nearest collider first.
+    // The objects of the last physics step, in the order the physics query gave their colliders.
     const std::vector<engine::Ref<engine::GameObject>>& ObjectsInFov() const { return _objectsInFov; }
     float DistanceToNearestObject() const { return _distanceToNearestObject; }
 

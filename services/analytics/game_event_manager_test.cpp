@@ -1,6 +1,7 @@
 #include "services/analytics/game_event_manager.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -224,6 +225,51 @@ std::vector<std::string> ServiceLines(const engine::testing::LogCapture& log) {
 TEST_F(GameEventManagerTest, WithLogsOffOnlyAnAcceptedOfferIsLogged) {
     for (const Row& row : Rows()) row.call(*GameEventManager::Instance());
     EXPECT_THAT(ServiceLines(log), ElementsAre("Rw Offer Accepted => ResourcePile Iron_1", "Rw Offer Accepted => Revive Revive"));
+}
+
+TEST_F(GameEventManagerTest, WithLogsOnEachOperationWritesItsExactLines) {
+    const std::map<std::string, std::vector<std::string>> logs = {
+        {"LevelStarted", {"Level Started Event => 2"}},
+        {"LevelStartedUnique", {"Level Started Unique Event => 2 12.5"}},
+        {"LevelCompleted", {"Level Durations For 2 Are Total => 900 And Planet => 450.5", "Level Completed Event => 2"}},
+        {"PlanetChanged", {"Level Changed Event => 5"}},
+        {"PlayerEnteredDome", {"Player Entered Dome Event => 1 2 30"}},
+        {"SendPlayerDieEvent", {"Player Die Event => -1"}},
+        {"EnemyKilled", {"Enemy Killed Event => 4 Enemy_Alien"}},
+        {"SendPtEvent", {"PT Event PT600Sec => 612.5 2"}},
+        {"TutorialStarted", {"Tutorial Started Event => MoveTutorial 4.5"}},
+        {"TutorialCompleted", {"Tutorial Completed Event => MoveTutorial"}},
+        {"QuestCompleted", {"Quest CollectIron Completed With Duration 20"}},
+        {"QuestRewardCollected", {"Quest CollectIron Reward Collected With Duration 21"}},
+        {"QuestPanClicked", {"Quest  Panned!"}},
+        {"OfferAccepted plain", {"Rw Offer Accepted => ResourcePile Iron_1"}},
+        {"OfferAccepted rewarded", {"Rw Offer Accepted => Revive Revive"}},
+        {"RewardedAdShown", {"Rewarded Ad Shown"}},
+        {"RateUsShown", {"Rate Us Shown"}},
+        {"SendHouseUnlockedEvent", {"House 4 Unlocked With Duration 5.5 sec."}},
+        {"SendVillageUnlockedEvent", {"Village 2 Unlocked With Duration 6 sec."}},
+        {"SendRoadUnlockedEvent", {"Road 7 Unlocked With Duration 8 sec."}},
+        {"SendDnaBuildingUnlockedEvent", {"Dna Building 0 Unlocked With Duration 9 sec."}},
+        {"SendCitizenSpawnedEvent", {"Citizen Spawned On Dna Building 0 With Duration 10 sec."}},
+        {"ConverterStartsProduction", {"Converter IronIngot_0 starts production 15"}},
+        {"ConverterStartsProductionFirstTime", {"Converter IronIngot_0 starts production fist time"}},
+        {"ConverterResourceCollected", {"Player Collected 6 Resource From Converter IronIngot_0"}},
+        {"ConverterResourceCollectedFirstTime", {"Player Collected Resources From Converter IronIngot_0 Fist Time"}},
+        {"PumpMachineQuestCompleted", {"Pump Machine 2 Quest 3 Completed"}},
+        {"PumpMachineRocketQuestCompleted", {"Pump Machine Rocket 0 Quest 4 Completed"}},
+        {"PumpMachineRocketLaunched", {"Pump Machine Rocket 0 Launched!"}},
+        {"SpaceshipQuestCompleted", {"Spaceship Quest 5 Completed"}},
+        {"MonolithOpened", {"Monolith Opened 2"}},
+    };
+    auto* manager = engine::GameObject::Create("Events")->AddComponent<GameEventManager>();
+    manager->showLogs = true;
+    for (const Row& row : Rows()) {
+        log.Clear();
+        row.call(*GameEventManager::Instance());
+        auto it = logs.find(row.name);
+        EXPECT_THAT(ServiceLines(log), ElementsAreArray(it == logs.end() ? std::vector<std::string>{} : it->second))
+            << row.name;
+    }
 }
 
 TEST_F(GameEventManagerTest, WithLogsOnTheUnlockLinesComeBeforeTheirEventsAndTheOthersAfter) {

@@ -33,4 +33,11 @@ bool GameSaveCheckController::CheckAppVersion(const std::string& currentVersion,
     return listed;
 }
 
-void GameSaveCheckController::Awake() { CheckAppVersion(engine::Platform::version(), appVersionsForClearSaveData); }
+void GameSaveCheckController::Awake() {
+    try {
+        CheckAppVersion(engine::Platform::version(), appVersionsForClearSaveData);
+    } catch (const engine::PreferencesError& e) {
+        // Nothing stored can be read either; the records' owners report the store themselves.
+        engine::Log::Error("The stored version could not be checked: {}", e.what());
+    }
+}

@@ -10,8 +10,8 @@
 class GameSaveDataController : public engine::Component {
 public:
     static constexpr const char* kSaveId = "GameSaveData";
-    // After the save store, before the interface and the rest of the scene.
-    static constexpr int kExecutionOrder = -900;
+    // After the save store and the interface, before the rest of the scene.
+    static constexpr int kExecutionOrder = -800;
 
     static void Describe(engine::Settings<GameSaveDataController>&) {}
 

@@ -55,8 +55,8 @@ struct PlanetSaveManagerData {
 class PlanetSaveManager : public engine::Component {
 public:
     static constexpr const char* kSaveId = "PlanetSaveManagerData";
-    // After the save store and the game record, before the rest of the scene.
-    static constexpr int kExecutionOrder = -850;
+    // After the save store, the interface and the game record, before the rest of the scene.
+    static constexpr int kExecutionOrder = -750;
 
     float saveFrequency = 5.0f;
 

@@ -6,6 +6,8 @@
 
 #include "economy/buildings/resource_converter/converted_resource_controller.h"
 #include "economy/buildings/resource_converter/resource_conversion_controller.h"
+#include "economy/buildings/resource_converter/resource_converter_machine_speed_power_up_controller.h"
+#include "economy/transfer/single_resource_transfers.h"
 #include "economy/testing/economy_fixture.h"
 #include "economy/transfer/resource_gather_movement.h"
 #include "framework/events/event_manager.h"
@@ -31,7 +33,13 @@ protected:
         area = engine::GameObject::Create("GatherArea")->AddComponent<InteractionArea>();
         engine::GameObject* go = engine::GameObject::Create("Converter", nullptr, false);
         if (savable) this->savable = go->AddComponent<SavableObject>();
+        pileArea = engine::GameObject::Create("PileArea")->AddComponent<InteractionArea>();
+        stock = go->AddComponent<SingleResourceCollectionController>();
+        stock->collectionArea = pileArea;
         pile = go->AddComponent<ConvertedResourceController>();
+        pile->collectionController = stock;
+        speedUp = go->AddComponent<ResourceConverterMachineSpeedPowerUpController>();
+        speedUp->duration = 60.0f;
         machine = go->AddComponent<ResourceConverterMachine>();
         machine->fromResourceType = ResourceType::Iron;
         machine->toResourceType = ResourceType::Wood;
@@ -74,6 +82,9 @@ public:
 
 protected:
     InteractionArea* area = nullptr;
+    InteractionArea* pileArea = nullptr;
+    SingleResourceCollectionController* stock = nullptr;
+    ResourceConverterMachineSpeedPowerUpController* speedUp = nullptr;
     SavableObject* savable = nullptr;
     ConvertedResourceController* pile = nullptr;
     ResourceConverterMachine* machine = nullptr;
@@ -145,7 +156,7 @@ TEST_F(ResourceConverterMachineTest, OnePeriodMakesOneProductAndSaves) {
     Step(1, 0.02f);
     EXPECT_EQ(converted, std::vector<int>({1}));
     EXPECT_EQ(machine->ResourceAmountToBeConverting(), 2);
-    EXPECT_EQ(pile->ConvertedAmount(), 1);
+    EXPECT_EQ(machine->ResourceAmountConverted(), 1);
     ASSERT_TRUE(Stored());
     EXPECT_EQ(Stored()->resourceAmountToBeConverting, 2);
     EXPECT_EQ(Stored()->resourceAmountConverted, 1);
@@ -211,6 +222,7 @@ TEST_F(ResourceConverterMachineTest, RecordsLoadClampedOrAreIgnoredWhenForeign) 
 TEST_F(ResourceConverterMachineTest, WithoutASavableObjectItWorksAtOnce) {
     MakeConverter(1, 0.5f, false);
     EXPECT_TRUE(pile->IsInitialized());
+    EXPECT_FALSE(pile->IsResourcePileActive()) << "an empty pile is hidden";
     machine->IncreaseResourceAmountToBeConverting(1);
     RunSeconds(0.6f);
     EXPECT_EQ(converted.size(), 1u);
@@ -237,6 +249,70 @@ TEST_F(ResourceConverterMachineTest, LeavingReportsTheVisitOnceAndTheBusHearsEac
         if (key.rfind("Converter", 0) == 0) converter.push_back(key);
     EXPECT_EQ(converter, std::vector<std::string>({"ConverterFirstProduce:0:Wood_3", "Converter:0:Wood_3"}))
         << "the first input once, the visit that fed once, the empty visit never";
+}
+
+TEST_F(ResourceConverterMachineTest, EachProductFliesOntoThePileAndTheCollectionIsReportedOnLeaving) {
+    services::testing::TesseraRecorder analytics;
+    MakeConverter(1, 0.1f);
+    Load();
+    machine->IncreaseResourceAmountToBeConverting(2);
+    RunSeconds(0.15f);
+    EXPECT_EQ(converted.size(), 1u);
+    EXPECT_EQ(stock->CurrentAmount(), 0) << "the unit is still in flight";
+    RunSeconds(0.2f);
+    EXPECT_EQ(stock->CurrentAmount(), 1) << "a new flight lands the previous one at once";
+    EXPECT_TRUE(pile->IsResourcePileActive());
+    RunSeconds(1.5f);
+    EXPECT_EQ(stock->CurrentAmount(), 2);
+    EXPECT_EQ(machine->ResourceAmountConverted(), 2);
+
+    CollectorParts p = MakeCollector("Player", {0, 0, 0}, 20);
+    pileArea->InteractionAreaUserEnteredArea.Raise(p.object);
+    RunSeconds(0.5f);
+    EXPECT_EQ(resources->GetResourceAmount(ResourceType::Wood), 2);
+    EXPECT_EQ(machine->ResourceAmountConverted(), 0);
+    EXPECT_EQ(Stored()->resourceAmountConverted, 0) << "collection is saved";
+    EXPECT_FALSE(pile->IsResourcePileActive()) << "an emptied pile hides";
+    analytics.Clear();
+    pileArea->InteractionAreaUserExitedArea.Raise(p.object);
+    pileArea->InteractionAreaUserEnteredArea.Raise(p.object);
+    pileArea->InteractionAreaUserExitedArea.Raise(p.object);
+    std::vector<std::string> converter;
+    for (const auto& key : analytics.DesignKeys())
+        if (key.find("Converter") != std::string::npos) converter.push_back(key);
+    EXPECT_EQ(converter, std::vector<std::string>({"Funnel:Converter_Planet0_Wood_0_FirstCollection",
+                                                   "Converter:0:Wood_0:ResourceCollected"}))
+        << "the visit that took units once, the first time once, the empty visit never";
+    EXPECT_TRUE(Stored()->isFirstTimeCollected);
+}
+
+TEST_F(ResourceConverterMachineTest, TheSpeedUpTriplesTheRateForItsDurationAndSurvivesARestart) {
+    MakeConverter(1, 0.9f);
+    Load();
+    speedUp->OfferAccepted();
+    EXPECT_TRUE(speedUp->SpeedUpActive());
+    EXPECT_FLOAT_EQ(machine->CurrentConversionFrequency(), 0.3f);
+    EXPECT_FLOAT_EQ(Stored()->remainingDurationForSpeedPowerUp, 60.0f) << "saved when accepted";
+    machine->IncreaseResourceAmountToBeConverting(10);
+    RunSeconds(0.95f);
+    EXPECT_EQ(converted.size(), 3u) << "three products in one base period";
+
+    // Restart with 20 s left.
+    auto record = std::make_shared<ObjectSaveData>(*savable->GetObjectSaveData());
+    ResourceConverterSaveData r = *Stored();
+    r.remainingDurationForSpeedPowerUp = 20.0f;
+    record->SetGenericValue(ResourceConverterMachine::kSaveKey, r);
+    engine::Destroy(machine->gameObject());
+    Step();
+    converted.clear();
+    MakeConverter(1, 0.9f);
+    Load(record);
+    EXPECT_TRUE(speedUp->SpeedUpActive());
+    EXPECT_FLOAT_EQ(machine->CurrentConversionFrequency(), 0.3f);
+    RunSeconds(20.1f);
+    EXPECT_FALSE(speedUp->SpeedUpActive()) << "it ran out";
+    EXPECT_FLOAT_EQ(machine->CurrentConversionFrequency(), 0.9f);
+    EXPECT_FLOAT_EQ(Stored()->remainingDurationForSpeedPowerUp, 0.0f);
 }
 
 }  // namespace

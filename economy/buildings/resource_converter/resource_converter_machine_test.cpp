@@ -6,6 +6,7 @@
 
 #include "economy/buildings/resource_converter/converted_resource_controller.h"
 #include "economy/buildings/resource_converter/resource_conversion_controller.h"
+#include "economy/buildings/resource_converter/resource_converter_machine_sifting_controller.h"
 #include "economy/buildings/resource_converter/resource_converter_machine_speed_power_up_controller.h"
 #include "economy/transfer/single_resource_transfers.h"
 #include "economy/testing/economy_fixture.h"
@@ -40,6 +41,14 @@ protected:
         pile->collectionController = stock;
         speedUp = go->AddComponent<ResourceConverterMachineSpeedPowerUpController>();
         speedUp->duration = 60.0f;
+        sifting = go->AddComponent<ResourceConverterMachineSiftingController>();
+        sifting->converterMachineResourceAmountToCreate = 4;
+        piecePrefab = engine::GameObject::Create("PieceTemplate", nullptr, false);
+        auto* piece = piecePrefab->AddComponent<ConverterMachineResource>();
+        ironLook = engine::GameObject::Create("IronLook", piecePrefab->transform(), false);
+        woodLook = engine::GameObject::Create("WoodLook", piecePrefab->transform(), false);
+        piece->resourceObjectEntries = {{ResourceType::Iron, ironLook}, {ResourceType::Wood, woodLook}};
+        sifting->converterMachineResourcePrefab = piecePrefab;
         machine = go->AddComponent<ResourceConverterMachine>();
         machine->fromResourceType = ResourceType::Iron;
         machine->toResourceType = ResourceType::Wood;
@@ -85,6 +94,10 @@ protected:
     InteractionArea* pileArea = nullptr;
     SingleResourceCollectionController* stock = nullptr;
     ResourceConverterMachineSpeedPowerUpController* speedUp = nullptr;
+    ResourceConverterMachineSiftingController* sifting = nullptr;
+    engine::GameObject* piecePrefab = nullptr;
+    engine::GameObject* ironLook = nullptr;
+    engine::GameObject* woodLook = nullptr;
     SavableObject* savable = nullptr;
     ConvertedResourceController* pile = nullptr;
     ResourceConverterMachine* machine = nullptr;
@@ -284,6 +297,30 @@ TEST_F(ResourceConverterMachineTest, EachProductFliesOntoThePileAndTheCollection
                                                    "Converter:0:Wood_0:ResourceCollected"}))
         << "the visit that took units once, the first time once, the empty visit never";
     EXPECT_TRUE(Stored()->isFirstTimeCollected);
+}
+
+TEST_F(ResourceConverterMachineTest, InputPiecesTumbleWhileInputWaitsAndHideAfterTheLastConversion) {
+    MakeConverter(10, 2.0f);
+    Load();
+    Enter(11);
+    RunSeconds(0.25f + 0.12f);
+    ASSERT_EQ(machine->ResourceAmountToBeConverting(), 10);
+    RunSeconds(0.5f);
+    ASSERT_EQ(sifting->Pieces().size(), 4u) << "one piece each 0.1 s";
+    for (const auto& p : sifting->Pieces()) {
+        EXPECT_TRUE(p->gameObject()->activeSelf());
+        EXPECT_TRUE(p->transform()->Find("IronLook")->gameObject()->activeSelf()) << "shown as the input";
+        EXPECT_FALSE(p->transform()->Find("WoodLook")->gameObject()->activeSelf());
+    }
+    RunSeconds(2.0f);
+    ASSERT_EQ(converted.size(), 1u);
+    for (const auto& p : sifting->Pieces()) EXPECT_FALSE(p->gameObject()->activeSelf()) << "no input left";
+
+    resources->IncreaseResourceAmount(ResourceType::Iron, 20);
+    player.bag->ChangeCurrentAmount(ResourceType::Iron, 20);
+    RunSeconds(0.2f);
+    EXPECT_EQ(sifting->Pieces().size(), 4u) << "the same pieces come back";
+    for (const auto& p : sifting->Pieces()) EXPECT_TRUE(p->gameObject()->activeSelf());
 }
 
 TEST_F(ResourceConverterMachineTest, TheSpeedUpTriplesTheRateForItsDurationAndSurvivesARestart) {

@@ -1,5 +1,7 @@
 #include "economy/buildings/upgrade/gear_upgrade_visual_item.h"
 
+#include <algorithm>
+
 #include "actors/player/player_upgrade_particle_controller.h"
 #include "economy/buildings/upgrade/upgrade_building.h"
 #include "economy/collectables/collector.h"
@@ -27,9 +29,11 @@ void GearUpgradeVisualItem::Initialize(engine::GameObject* objectToMove, int upg
 }
 
 void GearUpgradeVisualItem::ChangeVisualsByUpgradeLevel(int level) {
-    if (!levelUpgradeColorsData) return;
-    if (const LevelUpgradeColors* colors = levelUpgradeColorsData->ColorsOfLevel(level, gameObject()->name()))
-        ApplyLevelColors(_materials, *colors, gameObject()->name());
+    if (!levelUpgradeColorsData || levelUpgradeColorsData->upgradeColorsByLevel.empty()) return;
+    // A level past the table wears its last colours rather than none.
+    const auto& table = levelUpgradeColorsData->upgradeColorsByLevel;
+    const size_t i = level < 0 ? 0 : std::min(static_cast<size_t>(level), table.size() - 1);
+    ApplyLevelColors(_materials, table[i], gameObject()->name());
 }
 
 void GearUpgradeVisualItem::Update() {

@@ -10,6 +10,8 @@
 #include "economy/testing/economy_fixture.h"
 #include "economy/transfer/single_resource_transfers.h"
 #include "engine/core/engine.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "framework/events/event_manager.h"
 #include "framework/events/game_events.h"
 #include "framework/savable/object_save_data.h"
@@ -230,7 +232,13 @@ TEST_F(UpgradeBuildingTest, TheWarehouseKindShowsItsTextNoOfferAndNothingAtTheEn
 TEST_F(UpgradeBuildingTest, AGearFliesIntoTheBuyerAfterAPurchase) {
     auto* b = MakeBuilding<GearUpgradeBuilding, UpgradeBuildingPanelWithImageAndLevelText>(3);
     engine::GameObject* prefab = engine::GameObject::Create("GearTemplate", nullptr, false);
-    prefab->AddComponent<GearUpgradeVisualItem>();
+    auto* renderer = prefab->AddComponent<engine::MeshRenderer>();
+    renderer->SetSharedMaterials({engine::AssetRef<engine::Material>(std::make_shared<engine::Material>())});
+    auto* look = prefab->AddComponent<GearUpgradeVisualItem>();
+    look->meshRenderer = renderer;
+    auto colours = std::make_shared<LevelUpgradeColorsData>();
+    colours->upgradeColorsByLevel = {LevelUpgradeColors{{engine::Color{1, 0, 0, 1}}}};
+    look->levelUpgradeColorsData = engine::AssetRef<LevelUpgradeColorsData>(colours);
     b->gameObject()->SetActive(false);
     auto* creator = b->gameObject()->AddComponent<GearUpgradeVisualItemCreator>();
     creator->upgradeVisualItemPrefab = prefab;
@@ -245,6 +253,13 @@ TEST_F(UpgradeBuildingTest, AGearFliesIntoTheBuyerAfterAPurchase) {
         return n;
     };
     EXPECT_EQ(gears(), 1);
+    for (auto* item : engine::Engine::Current().FindObjectsOfType<GearUpgradeVisualItem>()) {
+        if (!item->gameObject()->activeInHierarchy()) continue;
+        auto* r = item->GetComponent<engine::MeshRenderer>();
+        ASSERT_NE(r, nullptr);
+        EXPECT_EQ(r->materials().front()->color(), (engine::Color{1, 0, 0, 1}))
+            << "level 2 is past the one-row table: it wears the last row";
+    }
     RunSeconds(0.5f);
     EXPECT_EQ(gears(), 1) << "still jumping";
     RunSeconds(2.0f);

@@ -14,7 +14,7 @@ using Brindle::UIManager::PanelType;
 using Brindle::UIManager::UIManager;
 
 void ResourceSellBuilding::Describe(engine::Settings<ResourceSellBuilding>& s) {
-    s.Field("buildingId", &ResourceSellBuilding::buildingId);
+    s.Inherit<Building>();
     s.Field("interactionArea", &ResourceSellBuilding::interactionArea);
     s.Field("leftCover", &ResourceSellBuilding::leftCover);
     s.Field("rightCover", &ResourceSellBuilding::rightCover);

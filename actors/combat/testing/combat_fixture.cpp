@@ -3,7 +3,13 @@
 #include "actors/aiming/aim_controller.h"
 #include "actors/combat/field_of_view.h"
 #include "actors/weapons/weapon_controller.h"
+#include "actors/combat/animator_event_transmitter.h"
+#include "engine/animation/animator.h"
+#include "engine/core/time.h"
+#include "actors/weapons/hit_behaviours/weapon_hit_behaviour.h"
+#include "actors/weapons/projectiles/projectile.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/rigidbody.h"
 #include "engine/testing/physics_fixture.h"
 
 namespace combat::testing {
@@ -35,6 +41,60 @@ Holder MakeHolder(float viewRadius) {
     h.controller->weaponsHolder = h.weapons;
     return h;
 }
+
+engine::Animator* AddBodyAnimator(engine::Transform* parent, bool withRelay) {
+    using namespace engine;
+    auto c = std::make_shared<AnimatorController>();
+    c->name = "body";
+    c->parameters = {{"attack", AnimatorParameterType::Trigger}, {"meleeAttack", AnimatorParameterType::Bool}};
+    c->clips = {{"Idle", 1.0f, true, {}}, {"Shoot", 0.1f, false, {{0.5f, "Attack"}}}};
+    AnimatorLayer base;
+    base.name = "Base";
+    base.defaultWeight = 1.0f;
+    base.defaultState = "Idle";
+    base.states = {{"Idle", "Idle"}, {"Shoot", "Shoot"}};
+    base.transitions = {{AnimatorTransition::kAnyState, "Shoot", {{"attack", AnimatorConditionMode::If, 0}}},
+                        {"Shoot", "Idle", {}, true, 1.0f}};
+    AnimatorLayer aim;
+    aim.name = "Aim";
+    aim.states = {{"Hold", ""}};
+    c->layers = {base, aim};
+    GameObject* body = GameObject::Create("Body", parent, false);
+    auto* animator = body->AddComponent<Animator>();
+    animator->SetController(AssetRef<AnimatorController>(c, "animators/combat_body.json"));
+    body->AddComponent<ShotCounter>();
+    if (withRelay) body->AddComponent<AnimatorEventTransmitter>();
+    body->SetActive(true);
+    return animator;
+}
+
+engine::GameObject* MakePelletTemplate(int hitMask) {
+    engine::GameObject* go = engine::GameObject::Create("Pellet", nullptr, false);
+    go->SetLayer(10);
+    auto* projectile = go->AddComponent<Projectile>();
+    projectile->projectilePoolType = Brindle::PoolManager::Pools::Types::LaserShotgunBullet;
+    go->AddComponent<engine::Rigidbody>()->SetIsKinematic(true);
+    auto* collider = go->AddComponent<engine::SphereCollider>();
+    collider->SetRadius(0.05f);
+    collider->SetIsTrigger(true);
+    go->AddComponent<ProjectilePhysicsController>();
+    go->AddComponent<MoveForwardWithPhysicsPMB>();
+    go->AddComponent<ProjectileRangeController>();
+    auto* probe = go->AddComponent<ProjectileRaycastController>();
+    probe->projectileHitLayers = hitMask;
+    probe->hitParticlePoolType = Brindle::PoolManager::Pools::Types::ShotgunBulletImpactParticle;
+    go->AddComponent<GiveDamageWeaponHitBehaviour>();
+    go->AddComponent<KnockbackWeaponHitBehaviour>();
+    go->AddComponent<SpawnLog>();
+    return go;
+}
+
+std::vector<SpawnLog::Entry>& SpawnLog::Entries() {
+    static std::vector<Entry> entries;
+    return entries;
+}
+
+void SpawnLog::OnEnable() { Entries().push_back({gameObject(), engine::Time::time()}); }
 
 DummyTarget* DummyOf(engine::GameObject* target) { return target ? target->GetComponent<DummyTarget>() : nullptr; }
 

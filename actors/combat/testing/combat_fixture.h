@@ -3,7 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "actors/aiming/aim_controller.h"
 #include "actors/aiming/aimable.h"
+#include "actors/combat/field_of_view.h"
+#include "actors/weapons/weapon_controller.h"
 #include "actors/weapons/weapon.h"
 #include "engine/core/component.h"
 #include "engine/core/vector.h"
@@ -11,9 +14,10 @@
 #include "framework/events/shared_interfaces.h"
 #include "framework/pool/pool_manager.h"
 
-class FieldOfView;
-class AimController;
-class WeaponController;
+
+namespace engine {
+class Animator;
+}
 
 namespace combat::testing {
 
@@ -117,6 +121,34 @@ struct Holder {
     void Activate() { go->SetActive(true); }
 };
 Holder MakeHolder(float viewRadius = 10.0f);
+
+// A body animator: the trigger "attack" plays "Shoot" (0.1 s, its "Attack" event at 0.05 s, counted in
+// "ShotsPlayed" on the same object); the bool "meleeAttack"; a layer "Aim" that starts at weight 0.
+// Under `parent`, with an event relay unless told otherwise.
+engine::Animator* AddBodyAnimator(engine::Transform* parent, bool withRelay = true);
+
+// Counts the "Attack" events an animator's clips send.
+class ShotCounter : public engine::Component {
+public:
+    int shots = 0;
+    void OnMessage(const std::string& m) override { shots += m == "Attack" ? 1 : 0; }
+};
+
+// On a pooled template: every copy writes itself down when it is taken out.
+class SpawnLog : public engine::Component {
+public:
+    struct Entry {
+        engine::Ref<engine::GameObject> object;
+        float time;
+    };
+    static std::vector<Entry>& Entries();
+    void OnEnable() override;
+};
+
+// An inactive pellet prototype for the pool LaserShotgunBullet: a kinematic body flown by physics, a
+// range limit, a sphere probe on `hitMask` with the impact effect ShotgunBulletImpactParticle, damage
+// and knockback behaviours, and a SpawnLog.
+engine::GameObject* MakePelletTemplate(int hitMask);
 
 // A pool manager with one pool per (kind, template) given; the templates are inactive prototypes.
 Brindle::PoolManager::PoolManager* MakePools(

@@ -48,7 +48,7 @@ void MoveForwardWithPhysicsPMB::Initialize() {
     const ProjectileProperties& props = *p->Properties();
     const engine::Vector3 dir = props.movementDirection;
     _movementDirection = dir.magnitude() > 0.00001f ? dir.normalized() : engine::Vector3::zero();
-    if (props.movementSpeed > 0.0f) movementSpeed = props.movementSpeed;
+    movementSpeed = props.movementSpeed > 0.0f ? props.movementSpeed : _ownMovementSpeed;
 }
 
 void MoveForwardWithPhysicsPMB::FixedUpdate() {
@@ -79,7 +79,8 @@ void ProjectileRangeController::Initialize() {
     root->SetLocalScale(engine::Vector3::one());
     _distancePassed = false;
     _initialPosition = transform()->position();
-    if (p && p->Properties() && p->Properties()->range > 0.0f) projectileRange = p->Properties()->range;
+    const float range = p && p->Properties() ? p->Properties()->range : 0.0f;
+    projectileRange = range > 0.0f ? range : _ownRange;
 }
 
 void ProjectileRangeController::Update() {

@@ -56,12 +56,15 @@ public:
     static void Describe(engine::Settings<MoveForwardWithPhysicsPMB>& s) {
         s.Field("movementSpeed", &MoveForwardWithPhysicsPMB::movementSpeed);
     }
+    void Awake() override { _ownMovementSpeed = movementSpeed; }
     void Initialize() override;
     engine::Vector3 MovementDirection() const { return _movementDirection; }
     void FixedUpdate() override;
 
 private:
     engine::Vector3 _movementDirection;
+    // The template's speed: a flight without its own speed takes this, not the last flight's.
+    float _ownMovementSpeed = 0.0f;
 };
 
 // Stops the body when the projectile goes back to its pool.
@@ -85,12 +88,15 @@ public:
     static void Describe(engine::Settings<ProjectileRangeController>& s) {
         s.Field("projectileRange", &ProjectileRangeController::projectileRange);
     }
+    void Awake() override { _ownRange = projectileRange; }
     void Initialize() override;
     void Update() override;
 
 private:
     void Despawn();
 
+    // The template's range: a flight without its own range takes this, not the last flight's.
+    float _ownRange = 5.0f;
     engine::Vector3 _initialPosition;
     bool _distancePassed = false;
     engine::Tween _scaleTween;

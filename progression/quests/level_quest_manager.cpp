@@ -171,14 +171,15 @@ void VerimoLevelQuestManager::OnDisable() {
 
 void VerimoLevelQuestManager::OnLevelTransitionCompleted(engine::Ref<Planet> planet) {
     // Another planet's reveal is not this chain's start.
-    if (Planet* own = gameObject()->GetComponentInParent<Planet>(true); own && planet && own != planet.get()) return;
+    const Brindle::LevelManager::Level* own = gameObject()->GetComponentInParent<Brindle::LevelManager::Level>(true);
+    if (own && planet && own != static_cast<const Brindle::LevelManager::Level*>(planet.get())) return;
     InitializeQuestManager();
     engine::Tween::DelayedCall(2.0f, this, &VerimoLevelQuestManager::UpdateQuestPanel).SetIgnoreTimeScale(true);
 }
 
 void VerimoLevelQuestManager::InitializeQuestManager() {
     if (_recordLevelId < 0) {
-        if (Planet* own = gameObject()->GetComponentInParent<Planet>(true)) {
+        if (const auto* own = gameObject()->GetComponentInParent<Brindle::LevelManager::Level>(true)) {
             _recordLevelId = own->LevelID();
         } else if (Brindle::LevelManager::LevelManagerBase* levels = Brindle::LevelManager::LevelManagerBase::Instance()) {
             _recordLevelId = levels->CurrentLevelID();

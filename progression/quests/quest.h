@@ -10,14 +10,10 @@
 #include "engine/core/object.h"
 #include "engine/core/settings.h"
 #include "engine/core/vector.h"
+#include "engine/render/sprite.h"
+#include "engine/ui/rect_transform.h"
 #include "framework/events/shared_interfaces.h"
 #include "progression/quests/quest_save_data.h"
-
-namespace engine {
-class Sprite;
-class Transform;
-class RectTransform;
-}  // namespace engine
 
 enum class QuestRewardType : int { Resource = 0 };
 ENGINE_ENUM_NAMES(QuestRewardType, {QuestRewardType::Resource, "Resource"});

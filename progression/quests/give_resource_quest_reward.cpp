@@ -18,11 +18,11 @@ void GiveResourceQuestReward::Describe(engine::Settings<GiveResourceQuestReward>
 
 void GiveResourceQuestReward::SetRectForFlyingCurrencies(engine::RectTransform* rect) { _rect = rect; }
 
-engine::Sprite* GiveResourceQuestReward::GetResourceSprite() const {
+engine::AssetRef<engine::Sprite> GiveResourceQuestReward::GetResourceSprite() const {
     ResourceController* store = ResourceController::Instance();
-    if (!store) return nullptr;
+    if (!store) return {};
     ResourceInfo* info = store->GetResourceInfo(resourceType);
-    return info ? info->resourceSprite.get() : nullptr;
+    return info ? info->resourceSprite : engine::AssetRef<engine::Sprite>{};
 }
 
 void GiveResourceQuestReward::GiveReward(std::function<void()> onCompletedCallback) {

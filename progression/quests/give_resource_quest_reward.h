@@ -17,7 +17,7 @@ public:
     int Amount() const { return amount; }
     void SetRectForFlyingCurrencies(engine::RectTransform* rect);
     // The resource's picture; null without a store or a record of the type.
-    engine::Sprite* GetResourceSprite() const;
+    engine::AssetRef<engine::Sprite> GetResourceSprite() const;
     void GiveReward(std::function<void()> onCompletedCallback) override;
 
 private:

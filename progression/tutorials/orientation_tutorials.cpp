@@ -86,10 +86,14 @@ void CollectOxygensTutorial::ActivateTutorial() {
         oxygenProvider->gameObject()->SetActive(true);
         oxygenProvider->ResourceSpawned.Add(this, &CollectOxygensTutorial::OnResourceSpawned);
         _heardProvider = oxygenProvider;
-    } else {
-        engine::Log::Error("CollectOxygensTutorial => no oxygen provider set; the step cannot be finished");
+        RaiseTutorialStarted();
+        return;
     }
-    RaiseTutorialStarted();
+    // Without its provider the step could never end and the orientation would keep saving off.
+    engine::Log::Error("CollectOxygensTutorial => no oxygen provider set; the step is skipped");
+    if (tutorialArrow) tutorialArrow->SetActive(false);
+    _tutorialCompleted = true;
+    CompleteTutorial();
 }
 
 void CollectOxygensTutorial::OnDisable() {

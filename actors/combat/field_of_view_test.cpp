@@ -110,6 +110,14 @@ TEST_F(FieldOfViewTest, TakesAtMostTheQuerySizeAndListsEveryCollider) {
     EXPECT_EQ(fov->ObjectsInFov().size(), 151u);
 }
 
+TEST_F(FieldOfViewTest, ObjectAtTheSensorsOwnPositionIsInView) {
+    FieldOfView* fov = MakeView(5, 10);
+    GameObject* here = MakeTarget("here", {0, 0, 0});
+    Step(2);
+    EXPECT_EQ(fov->NearestObject(), here);
+    EXPECT_EQ(fov->DistanceToNearestObject(), 0.0f);
+}
+
 TEST_F(FieldOfViewTest, SwitchedOffForgetsAndStopsScanning) {
     FieldOfView* fov = MakeView(5, 360);
     MakeTarget("t", {0, 0, 2});

@@ -5,12 +5,16 @@
 #include <filesystem>
 
 #include "actors/player/player.h"
+#include "actors/player/player_damage_controller.h"
+#include "actors/player/player_health_bar_controller.h"
 #include "actors/player/player_movement_controller.h"
 #include "actors/player/player_resource_bag_controller.h"
 #include "actors/player/backpacks/back_pack_controller.h"
 #include "economy/bags/resource_bag.h"
 #include "economy/collectables/collectable.h"
 #include "engine/content/content_library.h"
+#include "engine/ui/canvas_group.h"
+#include "engine/ui/image.h"
 #include "framework/pool/pool_manager.h"
 #include "engine/content/content_root.h"
 #include "engine/content/scene_manager.h"
@@ -68,6 +72,16 @@ TEST_F(PlayerContentTest, InTheGameSceneADragOfAJoystickRadiusWalksThePlayerAtFu
     ASSERT_NE(pickup, nullptr);
     pickup->GetComponent<Collectable>()->SetActive(true);
     EXPECT_TRUE(StepUntil([&] { return bag->CurrentAmount() == carried + 1; }, 2.0f));
+
+    // A hit shows the health bar over the player with the health left.
+    auto* health = player->GetComponent<PlayerDamageController>();
+    auto* bar = health->playerHealthBarController.get();
+    ASSERT_NE(bar, nullptr);
+    EXPECT_NEAR(bar->canvasGroup->alpha(), 0.0f, 1e-4f);
+    health->GetDamage(25.0f, nullptr, {}, player->transform()->position());
+    RunSeconds(0.5f);
+    EXPECT_GT(bar->canvasGroup->alpha(), 0.9f);
+    EXPECT_NEAR(bar->fillerImage->fillAmount(), 0.75f, 1e-4f);
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << log.Messages(engine::LogLevel::Error).front();
 }
 

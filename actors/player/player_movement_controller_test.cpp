@@ -180,6 +180,19 @@ TEST_F(PlayerMovementControllerTest, LiftingTheFingerAtOrBeyondTheRadiusThrowsBa
     }
 }
 
+TEST_F(PlayerMovementControllerTest, AThrowThatEndsOutsideTheRadiusStillGivesTheInputBack) {
+    // Odd data: the throw is too short to reach back inside.
+    SetUpInDome({12.0f, 0.0f, 0.0f});
+    movement->effectorPosOffset = -3.0f;
+    movement->isAutoJumpBackActive = false;
+    Hold({0.0f, 1.0f}, 30.0f);
+    Release();
+    ASSERT_TRUE(movement->isJumpingBack());
+    ASSERT_TRUE(StepUntil([&] { return !movement->isJumpingBack(); }, 3.0f));
+    EXPECT_GT(DistanceTo(dome), 10.0f);
+    EXPECT_TRUE(InputOpen());
+}
+
 TEST_F(PlayerMovementControllerTest, WithoutTheAutomaticThrowTheZoneEdgeStopsThePlayer) {
     SetUpInDome({18.0f, 0.0f, 0.0f});
     movement->isAutoJumpBackActive = false;

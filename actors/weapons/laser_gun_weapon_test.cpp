@@ -10,6 +10,8 @@
 #include "framework/events/event_manager.h"
 #include "framework/events/game_events.h"
 #include "progression/powerups/power_up.h"
+#include "progression/testing/progression_fixture.h"
+#include "progression/upgrades/upgradable_object.h"
 
 namespace {
 
@@ -24,7 +26,7 @@ using engine::Vector3;
 
 constexpr int kBlockerLayer = 9;
 
-class LaserGunWeaponTest : public engine::testing::EngineTest {
+class LaserGunWeaponTest : public progression::testing::ProgressionTest {
 protected:
     void SetUp() override {
         holder = MakeHolder();
@@ -153,6 +155,25 @@ TEST_F(LaserGunWeaponTest, PowerUpEndMissedWhilePutAwayDoesNotLeaveTheBonus) {
     laser->gameObject()->SetActive(true);
     EXPECT_FALSE(laser->LaserPowerActive());
     EXPECT_FLOAT_EQ(laser->GetDamage(), 10.0f);
+}
+
+TEST_F(LaserGunWeaponTest, DamageUpgradeReplacesDamageOnlyAboveZero) {
+    auto upgrade = progression::testing::MakeUpgrade(UpgradeType::WeaponDamage, UpgradeTargetId::LaserGun, {0, 0, 25});
+    GameUpgradesManager* manager = MakeUpgradesManager({upgrade});
+    auto* upgradable = laser->gameObject()->AddComponent<UpgradableObject>();
+    upgradable->upgradeId = UpgradeTargetId::LaserGun;
+    upgradable->upgradeTypes = {UpgradeType::WeaponDamage};
+    holder.Activate();
+    Step();
+    EXPECT_FLOAT_EQ(laser->damage, 10.0f) << "a value of 0 keeps the damage set on the weapon";
+    manager->IncreaseUpgradeLevel(UpgradeTargetId::LaserGun, UpgradeType::WeaponDamage);
+    Brindle::EventManager::Get<UpgradeApplied>().Execute(UpgradeTargetId::LaserGun, upgrade);
+    EXPECT_FLOAT_EQ(laser->damage, 25.0f);
+    // Put away, the laser does not hear the upgrade.
+    laser->damage = 10.0f;
+    laser->gameObject()->SetActive(false);
+    Brindle::EventManager::Get<UpgradeApplied>().Execute(UpgradeTargetId::LaserGun, upgrade);
+    EXPECT_FLOAT_EQ(laser->damage, 10.0f);
 }
 
 }  // namespace

@@ -18,6 +18,8 @@
 #include "progression/testing/progression_fixture.h"
 #include "progression/upgrades/game_upgrades_manager.h"
 #include "progression/upgrades/upgradable_object.h"
+#include "services/testing/fake_game_state.h"
+#include "services/testing/fake_vendors.h"
 
 namespace {
 
@@ -263,6 +265,28 @@ TEST_F(WeaponLevelDamageValidityCheckerTest, AWeaponWithoutADamageUpgradeIsNotRe
     rock->Awake();
     Hit(rock, 3.0f, MakeShooter(true));
     EXPECT_FLOAT_EQ(rock->Health(), 7.0f);
+}
+
+TEST_F(BreakableResourceProviderTest, ThePlayersHitsVibrateAndTheTutorialArrowGoesAtTheBreak) {
+    services::testing::FakeGameState state;
+    vendor::testing::FakeVendors vendors;
+    auto* tree = MakeProvider(10.0f, 2, 0.0f);
+    tree->gameObject()->AddComponent<BreakableResourceProviderVibrationController>();
+    engine::GameObject* arrow = engine::GameObject::Create("Arrow");
+    auto* tutorial = tree->gameObject()->AddComponent<TutorialBreakableResourceProvider>();
+    tutorial->tutorialArrow = arrow;
+    engine::GameObject* player = engine::GameObject::Create("Player");
+    player->AddComponent<Player>();
+    engine::GameObject* citizen = engine::GameObject::Create("Citizen");
+
+    Hit(tree, 1.0f, citizen);
+    EXPECT_TRUE(vendors.haptics.played.empty()) << "only the player feels it";
+    Hit(tree, 1.0f, player);
+    Hit(tree, 1.0f, player);
+    EXPECT_EQ(vendors.haptics.played.size(), 2u);
+    EXPECT_TRUE(arrow->activeSelf());
+    Hit(tree, 10.0f, citizen);
+    EXPECT_FALSE(arrow->activeSelf());
 }
 
 class BreakableResourceProviderAIGrindPositionFinderTest : public engine::testing::EngineTest {};

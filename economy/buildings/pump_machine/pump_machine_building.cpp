@@ -123,10 +123,9 @@ void PumpMachineBuilding::Initialize(bool atStart, float duration) { StartRoutin
 engine::Routine PumpMachineBuilding::OpeningRoutine(bool atStart, float duration) {
     // The dome area may open the pump before the pump itself has woken.
     if (!_resourceGatherController || !dome) FindParts();
-    co_await engine::Until([this] {
-        if (!_topPartMover) _topPartMover = GetComponent<PumpMachineTopPartMover>();
-        return static_cast<bool>(_topPartMover);
-    });
+    // Every part sits on the pump's own object, so they are all there once it wakes; a pump without a
+    // top part still grows its dome.
+    if (!_topPartMover) _topPartMover = GetComponent<PumpMachineTopPartMover>();
     const int stages = StageCount();
     Dome* d = dome.get();
     if (!atStart) {
@@ -136,14 +135,17 @@ engine::Routine PumpMachineBuilding::OpeningRoutine(bool atStart, float duration
             size = d->transform()->localScale().x;
             d->transform()->SetLocalScale({0.0f, 0.0f, 0.0f});
         }
-        _topPartMover->Initialize(stages, 0);
-        _topPartMover->Close();
+        PumpMachineTopPartMover* mover = _topPartMover.get();
+        if (mover) {
+            mover->Initialize(stages, 0);
+            mover->Close();
+        }
         if (d) d->IncreaseDomeSize(size, duration);
         DoInitialShockWave(size * 0.5f, duration);
         if (stages == 0)
             SetGathering(false);
-        else
-            _topPartMover->MoveTopPartToInitialPosition(duration);
+        else if (mover)
+            mover->MoveTopPartToInitialPosition(duration);
         co_return;
     }
     if (d) d->Initialize(d->transform()->localScale().x);
@@ -400,6 +402,8 @@ void PumpMachineTopPartMover::Close() {
 
 void PumpShockWave::Awake() {
     _renderer = GetComponentInChildren<engine::MeshRenderer>(true);
+    // A ring without a material only grows; asking it for its own copy would give it nothing to copy.
+    if (_renderer && !_renderer->sharedMaterial()) _renderer = nullptr;
     if (auto* r = _renderer.get())
         if (engine::Material* m = r->material()) _initialColor = m->color();
 }

@@ -10,6 +10,9 @@
 #include "framework/savable/object_save_data.h"
 #include "framework/savable/savable_object.h"
 #include "framework/sequences/game_sequence_controller.h"
+#include "services/testing/tessera_recorder.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
 #include "world/dome/dome.h"
 
 namespace {
@@ -195,7 +198,9 @@ TEST_F(PumpMachineBuildingTest, SavedStagesLoadClampedIntoTheList) {
         Pump p = MakePump(domeId++);
         Open(p, record);
         EXPECT_FLOAT_EQ(p.dome->transform()->localScale().x, c.domeSize);
-        if (!c.allGathered) EXPECT_EQ(p.gather->CurrentIndex(), c.controllerIndex);
+        if (!c.allGathered) {
+            EXPECT_EQ(p.gather->CurrentIndex(), c.controllerIndex);
+        }
         EXPECT_NEAR(p.top->localPosition().y, c.topY, 1e-4f);
         EXPECT_EQ(p.gather->canGatherResources, c.gathering);
     }
@@ -215,7 +220,7 @@ TEST_F(PumpMachineBuildingTest, TwoPumpsPaidBackToBackPlayTheirSequencesOneAfter
     Open(b);
     resources->IncreaseResourceAmount(ResourceType::Money, 2);
     resources->IncreaseResourceAmount(ResourceType::Iron, 2);
-    CollectorParts one = Enter(a);
+    Enter(a);
     CollectorParts two = MakeCollector("Citizen", {0, 0, 0}, 100);
     two.bag->ChangeCurrentAmount(ResourceType::Iron, 2);
     b.area->InteractionAreaUserEnteredArea.Raise(two.object);
@@ -228,6 +233,86 @@ TEST_F(PumpMachineBuildingTest, TwoPumpsPaidBackToBackPlayTheirSequencesOneAfter
     EXPECT_FLOAT_EQ(b.dome->transform()->localScale().x, 10.0f) << "the second waits for the first";
     ASSERT_TRUE(StepUntil([&] { return !b.pump->IsInSequence(); }, 5.0f));
     EXPECT_FLOAT_EQ(b.dome->transform()->localScale().x, 20.0f);
+}
+
+TEST_F(PumpMachineBuildingTest, StagesAndTheFirstDomeEntryAreReportedOnce) {
+    services::testing::TesseraRecorder analytics;
+    Pump p = MakePump(3);
+    Open(p);
+    resources->IncreaseResourceAmount(ResourceType::Money, 5);
+    Enter(p);
+    ASSERT_TRUE(StepUntil([&] { return p.pump->IsInSequence(); }, 5.0f));
+    const auto keys = analytics.DesignKeys();
+    EXPECT_NE(std::find(keys.begin(), keys.end(), "PumpMachine:QuestCompleted:0:3:0"), keys.end());
+    analytics.Clear();
+
+    struct Case {
+        bool sendEnteredEvent;
+        int entries;
+        size_t reports;
+    };
+    for (const Case& c : {Case{false, 2, 0}, Case{true, 3, 1}}) {
+        analytics.Clear();
+        Pump q = MakePump(20 + c.entries);
+        q.dome->sendEnteredEvent = c.sendEnteredEvent;
+        Open(q);
+        for (int i = 0; i < c.entries; ++i) q.dome->PlayerEnteredDome.Raise();
+        size_t reports = 0;
+        for (const auto& k : analytics.DesignKeys())
+            if (k.rfind("LevelProgression:DomeEntrance:", 0) == 0) ++reports;
+        EXPECT_EQ(reports, c.reports) << "sendEnteredEvent " << c.sendEnteredEvent;
+        auto record = Stored(q);
+        EXPECT_EQ(record && record->isPlayerEnteredDomeFirstTime, c.reports == 1);
+    }
+}
+
+TEST_F(PumpMachineBuildingTest, PayingIsSavedEveryTwoSecondsOnlyAfterAPayment) {
+    Pump p = MakePump(5, {Stage({{ResourceType::Money, 200}}), Stage({{ResourceType::Money, 5}})});
+    Open(p);
+    resources->DecreaseResourceAmount(ResourceType::Money, 50);
+    Enter(p);
+    RunSeconds(2.5f);
+    EXPECT_FALSE(Stored(p)) << "standing without paying writes nothing";
+    resources->IncreaseResourceAmount(ResourceType::Money, 3);
+    RunSeconds(1.0f);
+    auto record = Stored(p);
+    ASSERT_TRUE(record) << "the first payment after two seconds writes at once";
+    EXPECT_EQ(record->LastNeededResourceTypesAndAmounts, (std::map<ResourceType, int>{{ResourceType::Money, 197}}));
+    EXPECT_EQ(record->CurrentIndexOfNeededResources, 0);
+}
+
+class PumpShockWaveTest : public engine::testing::EngineTest {};
+
+TEST_F(PumpShockWaveTest, GrowsToItsRadiusWhileFadingThenResets) {
+    engine::GameObject* go = engine::GameObject::Create("Wave", nullptr, false);
+    engine::GameObject* ring = engine::GameObject::Create("Ring", go->transform());
+    auto* renderer = ring->AddComponent<engine::MeshRenderer>();
+    auto shared = std::make_shared<engine::Material>();
+    shared->SetColor({0.5f, 0.8f, 1.0f, 0.6f});
+    renderer->SetSharedMaterial(engine::AssetRef<engine::Material>(shared));
+    auto* wave = go->AddComponent<PumpShockWave>();
+    wave->duration = 2.0f;
+    go->SetActive(true);
+
+    wave->InitializeShockWave(12.0f, 0.0f);  // 0: the wave's own duration
+    EXPECT_EQ(go->transform()->localScale().x, 0.0f);
+    RunSeconds(1.0f);
+    EXPECT_NEAR(go->transform()->localScale().x, 6.0f, 0.3f);
+    EXPECT_NEAR(renderer->material()->color().a, 0.3f, 0.02f);
+    // Reset for its next use: no scale, its colour as it was, the running wave stopped.
+    wave->ResetShockWave();
+    EXPECT_EQ(go->transform()->localScale().x, 0.0f);
+    EXPECT_FLOAT_EQ(renderer->material()->color().a, 0.6f);
+    RunSeconds(0.5f);
+    EXPECT_EQ(go->transform()->localScale().x, 0.0f);
+
+    // A wave of its own duration ends by leaving (here, with no pool, for good).
+    engine::Ref<engine::GameObject> ref(go);
+    wave->InitializeShockWave(4.0f, 0.5f);
+    RunSeconds(0.45f);
+    EXPECT_TRUE(ref);
+    RunSeconds(0.1f);
+    EXPECT_FALSE(ref);
 }
 
 }  // namespace

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "actors/player/player.h"
+#include "economy/bags/resource_bag.h"
 #include "economy/buildings/pump_machine/pump_machine_building.h"
+#include "economy/resources/resource_type.h"
+#include "world/flow/game_manager.h"
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "framework/events/event_manager.h"
@@ -86,6 +90,44 @@ TEST_F(IncreaseDomeSizeTutorialTest, WaitsForTheDepositStepOnAReveal) {
     Brindle::EventManager::Get<LevelTransitionCompleted>().Execute(engine::Ref<Planet>(planet));
     Step(120);
     EXPECT_FALSE(tutorials->IsTutorialCompleted(TutorialID::IncreaseDomeSize));
+}
+
+}  // namespace
+
+namespace {
+
+class BreakResourceProvidersTutorialTest : public world::testing::WorldTest {};
+
+TEST_F(BreakResourceProvidersTutorialTest, TheBagReachingTheAmountCompletesTheStepOnce) {
+    MakeSaveStore();
+    auto* tutorials = engine::GameObject::Create("Tutorials")->AddComponent<TutorialManager>();
+    GameManager* game = MakeGameManager();
+    engine::GameObject* playerObject = engine::GameObject::Create("Player", nullptr, false);
+    auto* player = playerObject->AddComponent<Player>();
+    auto* bag = engine::GameObject::Create("Bag", playerObject->transform())->AddComponent<ResourceBag>();
+    bag->capacity = 50;
+    playerObject->SetActive(true);
+    game->player = player;
+    auto* step = engine::GameObject::Create("Bag Step")->AddComponent<BreakResourceProvidersTutorial>();
+    step->tutorialID = TutorialID::BreakResourceProviders;
+    int ended = 0;
+    struct Counter {
+        int* n;
+        void On(engine::Ref<Tutorial>) { ++*n; }
+    } counter{&ended};
+    Brindle::EventManager::Get<TutorialEnded>().AddListener(&counter, &Counter::On);
+    step->ActivateTutorial();
+    Step(70);
+    bag->ChangeCurrentAmount(ResourceType::Iron, 9);
+    EXPECT_EQ(ended, 0);
+    bag->ChangeCurrentAmount(ResourceType::Wood, 1);
+    EXPECT_EQ(ended, 1);
+    bag->ChangeCurrentAmount(ResourceType::Wood, 3);
+    bag->ChangeCurrentAmount(ResourceType::Wood, -3);
+    bag->ChangeCurrentAmount(ResourceType::Wood, 3);
+    Brindle::EventManager::Get<TutorialEnded>().RemoveListener(&counter, &Counter::On);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(tutorials->CompletedTutorialIds(), std::vector<TutorialID>{TutorialID::BreakResourceProviders});
 }
 
 }  // namespace

@@ -11,6 +11,11 @@
 #include "framework/events/event_manager.h"
 #include "framework/events/game_events.h"
 #include "framework/save/save_manager.h"
+#include "economy/buildings/buildings_controller.h"
+#include "economy/buildings/pump_machine/pump_machine_building.h"
+#include "economy/buildings/pump_machine/pump_machine_building_tank_controller.h"
+#include "economy/collectables/collectable.h"
+#include "economy/providers/continuous_resource_provider.h"
 #include "progression/tutorials/tutorial_manager.h"
 #include "world/flow/level_manager.h"
 #include "world/planet/planet.h"
@@ -198,6 +203,83 @@ TEST_F(OrientationTutorialChainTest, SecondChainAnswersOnlyItsOwnPlanet) {
     second->levelIdToActivate = 1;
     Brindle::EventManager::Get<LevelTransitionCompleted>().Execute(engine::Ref<Planet>(planet));
     EXPECT_TRUE(second->WasActivated());
+}
+
+}  // namespace
+
+namespace {
+
+class CollectOxygensTutorialTest : public world::testing::WorldTest {};
+
+TEST_F(CollectOxygensTutorialTest, TheThirdPickupCompletesAndLaterOnesAreNotCounted) {
+    MakeSaveStore();
+    engine::GameObject::Create("Tutorials")->AddComponent<TutorialManager>();
+    auto* provider = engine::GameObject::Create("Vent", nullptr, false)->AddComponent<ContinuousResourceProvider>();
+    engine::GameObject* arrow = engine::GameObject::Create("Arrow", nullptr, false);
+    engine::GameObject* go = engine::GameObject::Create("Collect Step", nullptr, false);
+    auto* step = go->AddComponent<CollectOxygensTutorial>();
+    step->isTutorialChainTutorial = true;
+    step->oxygenProvider = provider;
+    step->tutorialArrow = arrow;
+    step->requestedOxygenAmount = 3;
+    int ended = 0;
+    step->TutorialCompleted.Connect([&ended](engine::Ref<Tutorial>) { ++ended; });
+    go->SetActive(true);
+    Step();
+    // It starts itself: the arrow and the provider come on.
+    EXPECT_TRUE(arrow->activeSelf());
+    EXPECT_TRUE(provider->gameObject()->activeSelf());
+    std::vector<Collectable*> pickups;
+    for (int i = 0; i < 5; ++i) {
+        pickups.push_back(engine::GameObject::Create("Oxygen")->AddComponent<Collectable>());
+        if (i < 4) provider->ResourceSpawned.Raise(pickups.back());
+    }
+    pickups[0]->Collected.Raise(pickups[0]);
+    pickups[1]->Collected.Raise(pickups[1]);
+    EXPECT_EQ(ended, 0);
+    pickups[2]->Collected.Raise(pickups[2]);
+    EXPECT_EQ(ended, 1);
+    EXPECT_FALSE(arrow->activeSelf());
+    pickups[3]->Collected.Raise(pickups[3]);
+    provider->ResourceSpawned.Raise(pickups[4]);
+    pickups[4]->Collected.Raise(pickups[4]);
+    EXPECT_EQ(ended, 1);
+    EXPECT_EQ(step->CollectedOxygenCount(), 3);
+}
+
+}  // namespace
+
+namespace {
+
+class GiveOxygensToPumpMachineTutorialTest : public world::testing::WorldTest {};
+
+TEST_F(GiveOxygensToPumpMachineTutorialTest, TheFifthUnitCompletesTheStepNotTheFourth) {
+    MakeSaveStore();
+    engine::GameObject::Create("Tutorials")->AddComponent<TutorialManager>();
+    engine::GameObject* pumpObject = engine::GameObject::Create("Pump", nullptr, false);
+    auto* pump = pumpObject->AddComponent<PumpMachineBuilding>();
+    auto* tank = engine::GameObject::Create("Tank", pumpObject->transform())->AddComponent<PumpMachineBuildingTankController>();
+    pumpObject->SetActive(true);
+    engine::GameObject* buildingsObject = engine::GameObject::Create("Buildings", nullptr, false);
+    buildingsObject->AddComponent<BuildingsController>()->allBuildings.emplace_back(pump);
+    buildingsObject->SetActive(true);
+    engine::GameObject* arrowTemplate = engine::GameObject::Create("Arrow Template", nullptr, false);
+    auto* step = engine::GameObject::Create("Tank Step")->AddComponent<GiveOxygensToPumpMachineTutorial>();
+    step->isTutorialChainTutorial = true;
+    step->tutorialArrowPrefab = arrowTemplate;
+    int ended = 0;
+    step->TutorialCompleted.Connect([&ended](engine::Ref<Tutorial>) { ++ended; });
+    step->ActivateTutorial();
+    ASSERT_NE(step->Arrow(), nullptr);
+    engine::Ref<engine::GameObject> arrow(step->Arrow());
+    for (int i = 0; i < 4; ++i) tank->OxygenGiven.Raise();
+    EXPECT_EQ(ended, 0);
+    tank->OxygenGiven.Raise();
+    EXPECT_EQ(ended, 1);
+    Step();
+    EXPECT_FALSE(arrow);
+    tank->OxygenGiven.Raise();
+    EXPECT_EQ(ended, 1);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "progression/powerups/power_ups_data_manager.h"
 #include "progression/upgrades/game_upgrades_manager.h"
 #include "progression/upgrades/upgrade_increaser.h"
+#include "engine/testing/source_content.h"
 
 namespace {
 
@@ -20,9 +21,7 @@ namespace fs = std::filesystem;
 class ProgressionContentTest : public engine::testing::EngineTest {
 protected:
     ProgressionContentTest() {
-        const char* src = std::getenv("OXYDOME_SOURCE_DIR");
-        engine::ContentLibrary::Current().SetRoot(src && *src ? (fs::path(src) / "content").string()
-                                                             : engine::FindContentRoot());
+        engine::testing::UseSourceContent();
         root = engine::ContentLibrary::Current().LoadTemplate("templates/progression/progression.json");
     }
     template <class T>

@@ -7,6 +7,7 @@
 #include "engine/content/content_library.h"
 #include "engine/content/content_root.h"
 #include "framework/events/game_events.h"
+#include "engine/testing/source_content.h"
 
 namespace {
 
@@ -17,12 +18,7 @@ using enemy_testing::EffectLog;
 class EnemiesContentTest : public enemy_testing::EnemyTest {
 protected:
     void SetUp() override {
-        std::string root;
-        if (const char* src = std::getenv("OXYDOME_SOURCE_DIR"); src && *src)
-            root = (fs::path(src) / "content").string();
-        else
-            root = engine::FindContentRoot();
-        engine::ContentLibrary::Current().SetRoot(root);
+        engine::testing::UseSourceContent();
     }
     engine::GameObject* Template(const std::string& path) {
         engine::GameObject* t = engine::ContentLibrary::Current().LoadTemplate(path);

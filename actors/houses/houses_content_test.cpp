@@ -10,6 +10,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
 #include "engine/testing/engine_fixture.h"
+#include "engine/testing/source_content.h"
 
 namespace {
 
@@ -19,12 +20,7 @@ using engine::GameObject;
 class HousesContentTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
-        std::string root;
-        if (const char* src = std::getenv("OXYDOME_SOURCE_DIR"); src && *src)
-            root = (fs::path(src) / "content").string();
-        else
-            root = engine::FindContentRoot();
-        engine::ContentLibrary::Current().SetRoot(root);
+        engine::testing::UseSourceContent();
     }
     GameObject* Make(const std::string& path) {
         if (auto fault = engine::ContentLibrary::Current().Check(path)) ADD_FAILURE() << fault->ToString();

@@ -23,15 +23,13 @@
 #include "world/dome/dome.h"
 #include "world/flow/game_manager.h"
 #include "world/testing/world_fixture.h"
+#include "engine/testing/source_content.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string SourceContent() {
-    if (const char* src = std::getenv("OXYDOME_SOURCE_DIR"); src && *src) return (fs::path(src) / "content").string();
-    return engine::FindContentRoot();
-}
+std::string SourceContent() { return engine::testing::SourceContentRoot(); }
 
 class PlayerContentTest : public world::testing::WorldTest {
 protected:

@@ -11,6 +11,7 @@
 #include "engine/animation/animator.h"
 #include "engine/content/content_library.h"
 #include "engine/content/content_root.h"
+#include "engine/testing/source_content.h"
 
 namespace {
 
@@ -26,12 +27,7 @@ using engine::GameObject;
 class WeaponsContentTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
-        std::string root;
-        if (const char* src = std::getenv("OXYDOME_SOURCE_DIR"); src && *src)
-            root = (fs::path(src) / "content").string();
-        else
-            root = engine::FindContentRoot();
-        engine::ContentLibrary::Current().SetRoot(root);
+        engine::testing::UseSourceContent();
     }
     GameObject* Template(const std::string& path) {
         GameObject* t = engine::ContentLibrary::Current().LoadTemplate(path);

@@ -12,6 +12,7 @@
 #include "economy/transfer/resource_gather_controller.h"
 #include "engine/content/content_library.h"
 #include "engine/content/content_root.h"
+#include "engine/testing/source_content.h"
 
 namespace {
 
@@ -21,12 +22,7 @@ using Kind = Brindle::PoolManager::Pools::Types;
 class DepositContentTest : public economytest::EconomyTest {
 protected:
     void SetUp() override {
-        std::string root;
-        if (const char* src = std::getenv("OXYDOME_SOURCE_DIR"); src && *src)
-            root = (fs::path(src) / "content").string();
-        else
-            root = engine::FindContentRoot();
-        engine::ContentLibrary::Current().SetRoot(root);
+        engine::testing::UseSourceContent();
         MakeSaveStore();
         MakeResourceStore();
         MakePools(24);

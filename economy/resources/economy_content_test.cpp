@@ -13,6 +13,7 @@
 #include "engine/content/content_root.h"
 #include "engine/core/engine.h"
 #include "framework/pool/pool_manager.h"
+#include "engine/testing/source_content.h"
 
 namespace {
 
@@ -22,12 +23,7 @@ using Kind = Brindle::PoolManager::Pools::Types;
 class EconomyContentTest : public economytest::EconomyTest {
 protected:
     void SetUp() override {
-        std::string root;
-        if (const char* src = std::getenv("OXYDOME_SOURCE_DIR"); src && *src)
-            root = (fs::path(src) / "content").string();
-        else
-            root = engine::FindContentRoot();
-        engine::ContentLibrary::Current().SetRoot(root);
+        engine::testing::UseSourceContent();
         MakeSaveStore();
     }
     engine::GameObject* Load(const std::string& path) {

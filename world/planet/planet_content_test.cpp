@@ -18,15 +18,13 @@
 #include "world/planet/planet.h"
 #include "world/planet/skybox_plane.h"
 #include "world/testing/world_fixture.h"
+#include "engine/testing/source_content.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string SourceContent() {
-    if (const char* src = std::getenv("OXYDOME_SOURCE_DIR"); src && *src) return (fs::path(src) / "content").string();
-    return engine::FindContentRoot();
-}
+std::string SourceContent() { return engine::testing::SourceContentRoot(); }
 
 class PlanetContentTest : public world::testing::WorldTest {
 protected:

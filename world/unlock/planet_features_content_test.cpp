@@ -25,15 +25,13 @@
 #include "world/unlock/appear_condition_checker.h"
 #include "world/unlock/unlock_area.h"
 #include "world/unlock/unlock_areas_controller.h"
+#include "engine/testing/source_content.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string SourceContent() {
-    if (const char* src = std::getenv("OXYDOME_SOURCE_DIR"); src && *src) return (fs::path(src) / "content").string();
-    return engine::FindContentRoot();
-}
+std::string SourceContent() { return engine::testing::SourceContentRoot(); }
 
 class PlanetFeaturesContentTest : public world::testing::WorldTest {
 protected:

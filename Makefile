@@ -3,13 +3,21 @@
 #   make test   install what is missing, build, run every test
 JOBS ?= $(shell nproc)
 
+# A compiler cache, where one is installed, makes a build in a fresh clone reuse what was compiled before.
+CCACHE := $(shell command -v ccache 2>/dev/null)
+ifneq ($(CCACHE),)
+export CCACHE_BASEDIR := $(CURDIR)
+export CCACHE_NOHASHDIR := 1
+LAUNCHER := -DCMAKE_CXX_COMPILER_LAUNCHER=$(CCACHE) -DCMAKE_C_COMPILER_LAUNCHER=$(CCACHE)
+endif
+
 .PHONY: play test shuffled build deps bench clean
 
 deps:
 	@scripts/install-deps
 
 build: deps
-	@cmake --preset default >/dev/null
+	@cmake --preset default $(LAUNCHER) >/dev/null
 	@cmake --build --preset default -j $(JOBS)
 
 play: build
@@ -21,7 +29,7 @@ play: build
 test: build
 	@ctest --preset default -j $(JOBS)
 	@$(MAKE) --no-print-directory shuffled
-	@cmake --preset sanitize >/dev/null
+	@cmake --preset sanitize $(LAUNCHER) >/dev/null
 	@cmake --build --preset sanitize -j $(JOBS)
 	@ctest --preset sanitize -j $(JOBS)
 

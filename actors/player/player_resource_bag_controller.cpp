@@ -71,7 +71,10 @@ void PlayerResourceBagController::Start() {
 engine::Routine PlayerResourceBagController::RestoreAfterDelay(engine::Ref<PlayerResourceBagController> self) {
     co_await engine::Seconds(kRestoreDelay);
     // The record must have come from the save store, however late it woke.
-    co_await engine::Until([self] { return !self || !self->_player || self->_player->IsSaveDataLoaded(); });
+    // A named waiter: a capturing lambda made inside the co_await itself is destroyed twice by this
+    // compiler, which drops a reference to the player's handle too many.
+    engine::Until recordLoaded([self] { return !self || !self->_player || self->_player->IsSaveDataLoaded(); });
+    co_await recordLoaded;
     if (self && self->_player && self->_resourceBag) self->Restore();
 }
 

@@ -36,6 +36,17 @@ std::vector<ServiceConsent> AllConsents(bool granted) {
 }
 
 // The boot scene as the game has it: the boot object with the six adapters under it.
+// Reads the initializer's loading operation as its object goes, which happens in the very frame the
+// loading scene takes over from the boot scene.
+class LoadingProbe : public engine::Component {
+public:
+    std::shared_ptr<engine::AsyncOperation>* seen = nullptr;
+    void OnDestroy() override {
+        if (!seen) return;
+        if (auto* boot = GetComponent<TesseraInitializer>(); boot && boot->loading()) *seen = boot->loading();
+    }
+};
+
 class TesseraStartupTest : public engine::testing::EngineTest {
 protected:
     TesseraStartupTest() { Tessera::ClearSlots(); }
@@ -60,6 +71,20 @@ protected:
         engine::GameObject* go = engine::GameObject::Create(name);
         go->transform()->SetParent(parent->transform());
         return go;
+    }
+    // Steps up to `frames` frames and gives the loading scene's operation as soon as the initializer has
+    // started it; the initializer itself goes with its scene once the loading scene takes over.
+    std::shared_ptr<engine::AsyncOperation> LoadingStartedWithin(engine::Ref<TesseraInitializer> boot, int frames) {
+        std::shared_ptr<engine::AsyncOperation> loading;
+        if (!boot) return loading;
+        auto* probe = boot->gameObject()->AddComponent<LoadingProbe>();
+        probe->seen = &loading;
+        for (int i = 0; i < frames && !loading; ++i) {
+            Step();
+            if (boot) loading = boot->loading();
+        }
+        if (boot) probe->seen = nullptr;
+        return loading;
     }
     bool Finished() {
         Tessera* t = Tessera::Existing();
@@ -226,11 +251,9 @@ TEST_F(TesseraStartupTest, InEditorModeNoServiceIsCalledAndTheLoadingSceneStillO
         Tessera::ClearSlots();
         if (Tessera* t = Tessera::Existing()) engine::Destroy(t->gameObject());
         Step();
-        TesseraInitializer* boot = Boot(withAdapters);
         // Nothing waits: the end comes within a few frames and is still heard.
-        Step(3);
+        EXPECT_NE(LoadingStartedWithin(Boot(withAdapters), 3), nullptr);
         EXPECT_TRUE(Finished());
-        ASSERT_NE(boot->loading(), nullptr);
         EXPECT_TRUE(log.Contains(LogLevel::Info, "Tessera (singleton).HandleAnalytics end"));
     }
     EXPECT_TRUE(fakes.consent.calls.empty());
@@ -244,9 +267,7 @@ TEST_F(TesseraStartupTest, TheBootSceneOpenedAgainLoadsOnAtOnceWithoutSecondAdap
     ASSERT_TRUE(RunAnswering(AllConsents(true)));
     const size_t levelEntries = Tessera::ActionsAnalyticsLevelStart.size();
     log.Clear();
-    TesseraInitializer* again = Boot();
-    Step(2);
-    ASSERT_NE(again->loading(), nullptr);
+    ASSERT_NE(LoadingStartedWithin(Boot(), 2), nullptr);
     EXPECT_EQ(Tessera::ActionsAnalyticsLevelStart.size(), levelEntries);
     EXPECT_EQ(Tessera::Instance()->transform()->childCount(), 6);
     EXPECT_FALSE(log.Contains(LogLevel::Info, "Tessera (singleton).Start start"));

@@ -154,12 +154,7 @@ engine::Routine PumpMachineBuilding::OpeningRoutine(bool atStart, float duration
         CloseTopPart();
     }
     if (!_savableObject) co_return;
-    co_await engine::Until([] {
-        auto* holder = SavableObjectsControllersHolder::Instance();
-        return holder && holder->IsInitialized();
-    });
-    if (SavableObject* s = _savableObject.get())
-        if (auto* holder = SavableObjectsControllersHolder::Instance()) holder->LoadObjectSaveData(s);
+    StartRoutine(SavableObjectsControllersHolder::LoadWhenReady(_savableObject));
 }
 
 void PumpMachineBuilding::OnLoading(std::shared_ptr<ObjectSaveData> data) {

@@ -70,16 +70,7 @@ void ResourceConverterMachine::OnDestroy() {
 }
 
 void ResourceConverterMachine::Start() {
-    if (_savableObject) StartRoutine(LoadWhenReady());
-}
-
-engine::Routine ResourceConverterMachine::LoadWhenReady() {
-    co_await engine::Until([] {
-        auto* holder = SavableObjectsControllersHolder::Instance();
-        return holder && holder->IsInitialized();
-    });
-    if (SavableObject* s = _savableObject.get())
-        if (auto* holder = SavableObjectsControllersHolder::Instance()) holder->LoadObjectSaveData(s);
+    if (_savableObject) StartRoutine(SavableObjectsControllersHolder::LoadWhenReady(_savableObject));
 }
 
 void ResourceConverterMachine::OnLoading(std::shared_ptr<ObjectSaveData> data) {

@@ -82,7 +82,6 @@ public:
 
 protected:
     void OnLoading(std::shared_ptr<ObjectSaveData> data);
-    engine::Routine LoadWhenReady();
     void ShowTimerIndicator(bool show);
 
     float _conversionTimer = 0.0f;

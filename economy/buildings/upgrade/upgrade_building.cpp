@@ -77,16 +77,7 @@ void UpgradeBuilding::OnDisable() {
 }
 
 void UpgradeBuilding::Start() {
-    if (_savableObject) StartRoutine(LoadWhenReady());
-}
-
-engine::Routine UpgradeBuilding::LoadWhenReady() {
-    co_await engine::Until([] {
-        auto* holder = SavableObjectsControllersHolder::Instance();
-        return holder && holder->IsInitialized();
-    });
-    if (SavableObject* s = _savableObject.get())
-        if (auto* holder = SavableObjectsControllersHolder::Instance()) holder->LoadObjectSaveData(s);
+    if (_savableObject) StartRoutine(SavableObjectsControllersHolder::LoadWhenReady(_savableObject));
 }
 
 void UpgradeBuilding::OnLoading(std::shared_ptr<ObjectSaveData> data) {

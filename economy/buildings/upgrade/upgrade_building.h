@@ -71,7 +71,6 @@ protected:
     void OnUserExited(engine::GameObject* user);
     void ShowMaxLevelPanel();
     void HidePanels();
-    engine::Routine LoadWhenReady();
 
     engine::Ref<Collector> _collector;
     engine::Ref<SavableObject> _savableObject;

@@ -66,12 +66,7 @@ engine::Routine Warehouse::StartingRoutine() {
         _isLoadingCompleted = true;
         co_return;
     }
-    co_await engine::Until([] {
-        auto* holder = SavableObjectsControllersHolder::Instance();
-        return holder && holder->IsInitialized();
-    });
-    if (SavableObject* s = _savableObject.get())
-        if (auto* holder = SavableObjectsControllersHolder::Instance()) holder->LoadObjectSaveData(s);
+    StartRoutine(SavableObjectsControllersHolder::LoadWhenReady(_savableObject));
 }
 
 void Warehouse::CalculateResourceBagCapacityWithUpgrades() {

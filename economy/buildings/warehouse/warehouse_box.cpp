@@ -54,16 +54,7 @@ void WarehouseBox::OnDisable() {
 }
 
 void WarehouseBox::Start() {
-    if (_savableObject) StartRoutine(LoadWhenReady());
-}
-
-engine::Routine WarehouseBox::LoadWhenReady() {
-    co_await engine::Until([] {
-        auto* holder = SavableObjectsControllersHolder::Instance();
-        return holder && holder->IsInitialized();
-    });
-    if (SavableObject* s = _savableObject.get())
-        if (auto* holder = SavableObjectsControllersHolder::Instance()) holder->LoadObjectSaveData(s);
+    if (_savableObject) StartRoutine(SavableObjectsControllersHolder::LoadWhenReady(_savableObject));
 }
 
 void WarehouseBox::OnLoading(std::shared_ptr<ObjectSaveData> data) {

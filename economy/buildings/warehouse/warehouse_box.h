@@ -73,7 +73,6 @@ public:
     void OnResourceBagCurrentAmountChanged(int current, int change);
 
 private:
-    engine::Routine LoadWhenReady();
     void Save();
 
     bool _isTopCoverOpen = false;

@@ -62,8 +62,7 @@ void CitizenHouseUpgradeController::OnEnable() {
     if (auto* indicator = _openPanelIndicator.get())
         indicator->PanelAboutToOpen.Add(this, &CitizenHouseUpgradeController::OnPanelAboutToOpen);
     if (auto* area = interactionArea.get()) {
-        area->InteractionAreaUserEnteredArea.Add(this, &CitizenHouseUpgradeController::OnUserEntered);
-        area->InteractionAreaUserExitedArea.Add(this, &CitizenHouseUpgradeController::OnUserExited);
+        area->AddListeners(this, &CitizenHouseUpgradeController::OnUserEntered, &CitizenHouseUpgradeController::OnUserExited);
     }
 }
 
@@ -71,8 +70,7 @@ void CitizenHouseUpgradeController::OnDisable() {
     if (auto* indicator = _openPanelIndicator.get())
         indicator->PanelAboutToOpen.Remove(this, &CitizenHouseUpgradeController::OnPanelAboutToOpen);
     if (auto* area = interactionArea.get()) {
-        area->InteractionAreaUserEnteredArea.Remove(this, &CitizenHouseUpgradeController::OnUserEntered);
-        area->InteractionAreaUserExitedArea.Remove(this, &CitizenHouseUpgradeController::OnUserExited);
+        area->RemoveListeners(this, &CitizenHouseUpgradeController::OnUserEntered, &CitizenHouseUpgradeController::OnUserExited);
     }
 }
 

@@ -52,6 +52,18 @@ public:
     engine::Event<engine::GameObject*> InteractionAreaUserEnteredArea;
     engine::Event<engine::GameObject*> InteractionAreaUserExitedArea;
 
+    // Both reports to one listener: components add the pair when enabled and remove it when disabled.
+    template <class T, class R>
+    void AddListeners(T* target, void (R::*entered)(engine::GameObject*), void (R::*exited)(engine::GameObject*)) {
+        InteractionAreaUserEnteredArea.Add(target, entered);
+        InteractionAreaUserExitedArea.Add(target, exited);
+    }
+    template <class T, class R>
+    void RemoveListeners(T* target, void (R::*entered)(engine::GameObject*), void (R::*exited)(engine::GameObject*)) {
+        InteractionAreaUserEnteredArea.Remove(target, entered);
+        InteractionAreaUserExitedArea.Remove(target, exited);
+    }
+
     // Switches the area's trigger on or off; nothing is reported for users already inside.
     void SetActive(bool value);
     bool Accepts(InteractionAreaUserType userType) const;

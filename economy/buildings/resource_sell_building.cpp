@@ -25,15 +25,13 @@ void ResourceSellBuilding::Awake() { _navMeshObstacle = GetComponent<engine::Nav
 
 void ResourceSellBuilding::OnEnable() {
     if (auto* area = interactionArea.get()) {
-        area->InteractionAreaUserEnteredArea.Add(this, &ResourceSellBuilding::OnUserEntered);
-        area->InteractionAreaUserExitedArea.Add(this, &ResourceSellBuilding::OnUserExited);
+        area->AddListeners(this, &ResourceSellBuilding::OnUserEntered, &ResourceSellBuilding::OnUserExited);
     }
 }
 
 void ResourceSellBuilding::OnDisable() {
     if (auto* area = interactionArea.get()) {
-        area->InteractionAreaUserEnteredArea.Remove(this, &ResourceSellBuilding::OnUserEntered);
-        area->InteractionAreaUserExitedArea.Remove(this, &ResourceSellBuilding::OnUserExited);
+        area->RemoveListeners(this, &ResourceSellBuilding::OnUserEntered, &ResourceSellBuilding::OnUserExited);
     }
 }
 

@@ -24,15 +24,13 @@ int StackCollectionController::GetNByTime(float t) {
 
 void StackCollectionController::OnEnable() {
     if (auto* area = interactionArea.get()) {
-        area->InteractionAreaUserEnteredArea.Add(this, &StackCollectionController::OnUserEntered);
-        area->InteractionAreaUserExitedArea.Add(this, &StackCollectionController::OnUserExited);
+        area->AddListeners(this, &StackCollectionController::OnUserEntered, &StackCollectionController::OnUserExited);
     }
 }
 
 void StackCollectionController::OnDisable() {
     if (auto* area = interactionArea.get()) {
-        area->InteractionAreaUserEnteredArea.Remove(this, &StackCollectionController::OnUserEntered);
-        area->InteractionAreaUserExitedArea.Remove(this, &StackCollectionController::OnUserExited);
+        area->RemoveListeners(this, &StackCollectionController::OnUserEntered, &StackCollectionController::OnUserExited);
     }
 }
 

@@ -20,23 +20,19 @@ void ResourceGatherController::Awake() {
 
 void ResourceGatherController::OnEnable() {
     if (auto* a = gatheringArea.get()) {
-        a->InteractionAreaUserEnteredArea.Add(this, &ResourceGatherController::OnGatheringAreaEntered);
-        a->InteractionAreaUserExitedArea.Add(this, &ResourceGatherController::OnGatheringAreaExited);
+        a->AddListeners(this, &ResourceGatherController::OnGatheringAreaEntered, &ResourceGatherController::OnGatheringAreaExited);
     }
     if (auto* a = multiResourceIndicatorArea.get()) {
-        a->InteractionAreaUserEnteredArea.Add(this, &ResourceGatherController::OnIndicatorAreaEntered);
-        a->InteractionAreaUserExitedArea.Add(this, &ResourceGatherController::OnIndicatorAreaExited);
+        a->AddListeners(this, &ResourceGatherController::OnIndicatorAreaEntered, &ResourceGatherController::OnIndicatorAreaExited);
     }
 }
 
 void ResourceGatherController::OnDisable() {
     if (auto* a = gatheringArea.get()) {
-        a->InteractionAreaUserEnteredArea.Remove(this, &ResourceGatherController::OnGatheringAreaEntered);
-        a->InteractionAreaUserExitedArea.Remove(this, &ResourceGatherController::OnGatheringAreaExited);
+        a->RemoveListeners(this, &ResourceGatherController::OnGatheringAreaEntered, &ResourceGatherController::OnGatheringAreaExited);
     }
     if (auto* a = multiResourceIndicatorArea.get()) {
-        a->InteractionAreaUserEnteredArea.Remove(this, &ResourceGatherController::OnIndicatorAreaEntered);
-        a->InteractionAreaUserExitedArea.Remove(this, &ResourceGatherController::OnIndicatorAreaExited);
+        a->RemoveListeners(this, &ResourceGatherController::OnIndicatorAreaEntered, &ResourceGatherController::OnIndicatorAreaExited);
     }
 }
 

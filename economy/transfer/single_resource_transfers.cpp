@@ -29,15 +29,13 @@ Collector* CollectorOf(engine::GameObject* user) { return user ? user->GetCompon
 
 void SingleResourceCollectionController::OnEnable() {
     if (auto* a = collectionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Add(this, &SingleResourceCollectionController::OnEntered);
-        a->InteractionAreaUserExitedArea.Add(this, &SingleResourceCollectionController::OnExited);
+        a->AddListeners(this, &SingleResourceCollectionController::OnEntered, &SingleResourceCollectionController::OnExited);
     }
 }
 
 void SingleResourceCollectionController::OnDisable() {
     if (auto* a = collectionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Remove(this, &SingleResourceCollectionController::OnEntered);
-        a->InteractionAreaUserExitedArea.Remove(this, &SingleResourceCollectionController::OnExited);
+        a->RemoveListeners(this, &SingleResourceCollectionController::OnEntered, &SingleResourceCollectionController::OnExited);
     }
 }
 
@@ -124,15 +122,13 @@ void SingleResourceCollectionController::Collect() {
 
 void SingleResourceGatherController::OnEnable() {
     if (auto* a = collectionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Add(this, &SingleResourceGatherController::OnEntered);
-        a->InteractionAreaUserExitedArea.Add(this, &SingleResourceGatherController::OnExited);
+        a->AddListeners(this, &SingleResourceGatherController::OnEntered, &SingleResourceGatherController::OnExited);
     }
 }
 
 void SingleResourceGatherController::OnDisable() {
     if (auto* a = collectionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Remove(this, &SingleResourceGatherController::OnEntered);
-        a->InteractionAreaUserExitedArea.Remove(this, &SingleResourceGatherController::OnExited);
+        a->RemoveListeners(this, &SingleResourceGatherController::OnEntered, &SingleResourceGatherController::OnExited);
     }
 }
 

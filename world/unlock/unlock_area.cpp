@@ -38,8 +38,7 @@ void UnlockArea::Awake() {
 
 void UnlockArea::OnEnable() {
     if (auto* a = interactionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Add(this, &UnlockArea::OnInteractionAreaUserEnteredArea);
-        a->InteractionAreaUserExitedArea.Add(this, &UnlockArea::OnInteractionAreaUserExitedArea);
+        a->AddListeners(this, &UnlockArea::OnInteractionAreaUserEnteredArea, &UnlockArea::OnInteractionAreaUserExitedArea);
     }
     if (auto* s = _savable.get()) s->Loading.Add(this, &UnlockArea::OnLoading);
     ReorderAreas();
@@ -47,8 +46,7 @@ void UnlockArea::OnEnable() {
 
 void UnlockArea::OnDisable() {
     if (auto* a = interactionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Remove(this, &UnlockArea::OnInteractionAreaUserEnteredArea);
-        a->InteractionAreaUserExitedArea.Remove(this, &UnlockArea::OnInteractionAreaUserExitedArea);
+        a->RemoveListeners(this, &UnlockArea::OnInteractionAreaUserEnteredArea, &UnlockArea::OnInteractionAreaUserExitedArea);
     }
     if (auto* s = _savable.get()) s->Loading.Remove(this, &UnlockArea::OnLoading);
 }

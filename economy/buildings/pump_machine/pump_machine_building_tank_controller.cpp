@@ -34,16 +34,14 @@ void PumpMachineBuildingTankController::Awake() { _savableObject = GetComponent<
 
 void PumpMachineBuildingTankController::OnEnable() {
     if (auto* area = interactionArea.get()) {
-        area->InteractionAreaUserEnteredArea.Add(this, &PumpMachineBuildingTankController::OnUserEntered);
-        area->InteractionAreaUserExitedArea.Add(this, &PumpMachineBuildingTankController::OnUserExited);
+        area->AddListeners(this, &PumpMachineBuildingTankController::OnUserEntered, &PumpMachineBuildingTankController::OnUserExited);
     }
     if (auto* s = _savableObject.get()) s->Loading.Add(this, &PumpMachineBuildingTankController::OnLoading);
 }
 
 void PumpMachineBuildingTankController::OnDisable() {
     if (auto* area = interactionArea.get()) {
-        area->InteractionAreaUserEnteredArea.Remove(this, &PumpMachineBuildingTankController::OnUserEntered);
-        area->InteractionAreaUserExitedArea.Remove(this, &PumpMachineBuildingTankController::OnUserExited);
+        area->RemoveListeners(this, &PumpMachineBuildingTankController::OnUserEntered, &PumpMachineBuildingTankController::OnUserExited);
     }
     if (auto* s = _savableObject.get()) s->Loading.Remove(this, &PumpMachineBuildingTankController::OnLoading);
 }

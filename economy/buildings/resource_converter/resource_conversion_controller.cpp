@@ -56,23 +56,19 @@ void ResourceConversionController::Awake() {
 
 void ResourceConversionController::OnEnable() {
     if (auto* area = interactionAreaForResourceGather.get()) {
-        area->InteractionAreaUserEnteredArea.Add(this, &ResourceConversionController::OnGatherAreaEntered);
-        area->InteractionAreaUserExitedArea.Add(this, &ResourceConversionController::OnGatherAreaExited);
+        area->AddListeners(this, &ResourceConversionController::OnGatherAreaEntered, &ResourceConversionController::OnGatherAreaExited);
     }
     if (auto* area = interactionAreaForConverterIndicator.get()) {
-        area->InteractionAreaUserEnteredArea.Add(this, &ResourceConversionController::OnIndicatorAreaEntered);
-        area->InteractionAreaUserExitedArea.Add(this, &ResourceConversionController::OnIndicatorAreaExited);
+        area->AddListeners(this, &ResourceConversionController::OnIndicatorAreaEntered, &ResourceConversionController::OnIndicatorAreaExited);
     }
 }
 
 void ResourceConversionController::OnDisable() {
     if (auto* area = interactionAreaForResourceGather.get()) {
-        area->InteractionAreaUserEnteredArea.Remove(this, &ResourceConversionController::OnGatherAreaEntered);
-        area->InteractionAreaUserExitedArea.Remove(this, &ResourceConversionController::OnGatherAreaExited);
+        area->RemoveListeners(this, &ResourceConversionController::OnGatherAreaEntered, &ResourceConversionController::OnGatherAreaExited);
     }
     if (auto* area = interactionAreaForConverterIndicator.get()) {
-        area->InteractionAreaUserEnteredArea.Remove(this, &ResourceConversionController::OnIndicatorAreaEntered);
-        area->InteractionAreaUserExitedArea.Remove(this, &ResourceConversionController::OnIndicatorAreaExited);
+        area->RemoveListeners(this, &ResourceConversionController::OnIndicatorAreaEntered, &ResourceConversionController::OnIndicatorAreaExited);
     }
 }
 

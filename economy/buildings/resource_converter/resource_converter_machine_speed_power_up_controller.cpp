@@ -46,8 +46,7 @@ void Self::Awake() {
 void Self::OnEnable() {
     if (auto* m = _resourceConverterMachine.get()) m->SaveDataLoadingCompleted.Add(this, &Self::OnSaveDataLoadingCompleted);
     if (auto* a = interactionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Add(this, &Self::OnUserEntered);
-        a->InteractionAreaUserExitedArea.Add(this, &Self::OnUserExited);
+        a->AddListeners(this, &Self::OnUserEntered, &Self::OnUserExited);
     }
     if (auto* b = speedIncreaseButton.get()) b->ButtonClicked.Add(this, &Self::OnButtonClicked);
 }
@@ -56,8 +55,7 @@ void Self::OnDisable() {
     if (auto* m = _resourceConverterMachine.get())
         m->SaveDataLoadingCompleted.Remove(this, &Self::OnSaveDataLoadingCompleted);
     if (auto* a = interactionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Remove(this, &Self::OnUserEntered);
-        a->InteractionAreaUserExitedArea.Remove(this, &Self::OnUserExited);
+        a->RemoveListeners(this, &Self::OnUserEntered, &Self::OnUserExited);
     }
     if (auto* b = speedIncreaseButton.get()) b->ButtonClicked.Remove(this, &Self::OnButtonClicked);
 }

@@ -58,8 +58,7 @@ void UpgradeBuilding::OnEnable() {
         p->RewardedResourceOfferButtonClicked.Add(this, &UpgradeBuilding::OnRewardedResourceOfferButtonClicked);
     }
     if (auto* a = interactionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Add(this, &UpgradeBuilding::OnUserEntered);
-        a->InteractionAreaUserExitedArea.Add(this, &UpgradeBuilding::OnUserExited);
+        a->AddListeners(this, &UpgradeBuilding::OnUserEntered, &UpgradeBuilding::OnUserExited);
     }
     HidePanels();
 }
@@ -71,8 +70,7 @@ void UpgradeBuilding::OnDisable() {
         p->RewardedResourceOfferButtonClicked.Remove(this, &UpgradeBuilding::OnRewardedResourceOfferButtonClicked);
     }
     if (auto* a = interactionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Remove(this, &UpgradeBuilding::OnUserEntered);
-        a->InteractionAreaUserExitedArea.Remove(this, &UpgradeBuilding::OnUserExited);
+        a->RemoveListeners(this, &UpgradeBuilding::OnUserEntered, &UpgradeBuilding::OnUserExited);
     }
 }
 

@@ -189,15 +189,13 @@ void WarehouseResourceCollectController::Awake() { _warehouse = GetComponent<War
 
 void WarehouseResourceCollectController::OnEnable() {
     if (auto* a = playerInteractionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Add(this, &WarehouseResourceCollectController::OnUserEntered);
-        a->InteractionAreaUserExitedArea.Add(this, &WarehouseResourceCollectController::OnUserExited);
+        a->AddListeners(this, &WarehouseResourceCollectController::OnUserEntered, &WarehouseResourceCollectController::OnUserExited);
     }
 }
 
 void WarehouseResourceCollectController::OnDisable() {
     if (auto* a = playerInteractionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Remove(this, &WarehouseResourceCollectController::OnUserEntered);
-        a->InteractionAreaUserExitedArea.Remove(this, &WarehouseResourceCollectController::OnUserExited);
+        a->RemoveListeners(this, &WarehouseResourceCollectController::OnUserEntered, &WarehouseResourceCollectController::OnUserExited);
     }
 }
 

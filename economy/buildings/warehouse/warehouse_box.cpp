@@ -162,23 +162,19 @@ void WarehouseBoxCollectController::Awake() { _warehouseBox = GetComponent<Wareh
 
 void WarehouseBoxCollectController::OnEnable() {
     if (auto* a = playerInteractionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Add(this, &WarehouseBoxCollectController::OnCollectionAreaEntered);
-        a->InteractionAreaUserExitedArea.Add(this, &WarehouseBoxCollectController::OnCollectionAreaExited);
+        a->AddListeners(this, &WarehouseBoxCollectController::OnCollectionAreaEntered, &WarehouseBoxCollectController::OnCollectionAreaExited);
     }
     if (auto* a = indicatorTriggerArea.get()) {
-        a->InteractionAreaUserEnteredArea.Add(this, &WarehouseBoxCollectController::OnIndicatorAreaEntered);
-        a->InteractionAreaUserExitedArea.Add(this, &WarehouseBoxCollectController::OnIndicatorAreaExited);
+        a->AddListeners(this, &WarehouseBoxCollectController::OnIndicatorAreaEntered, &WarehouseBoxCollectController::OnIndicatorAreaExited);
     }
 }
 
 void WarehouseBoxCollectController::OnDisable() {
     if (auto* a = playerInteractionArea.get()) {
-        a->InteractionAreaUserEnteredArea.Remove(this, &WarehouseBoxCollectController::OnCollectionAreaEntered);
-        a->InteractionAreaUserExitedArea.Remove(this, &WarehouseBoxCollectController::OnCollectionAreaExited);
+        a->RemoveListeners(this, &WarehouseBoxCollectController::OnCollectionAreaEntered, &WarehouseBoxCollectController::OnCollectionAreaExited);
     }
     if (auto* a = indicatorTriggerArea.get()) {
-        a->InteractionAreaUserEnteredArea.Remove(this, &WarehouseBoxCollectController::OnIndicatorAreaEntered);
-        a->InteractionAreaUserExitedArea.Remove(this, &WarehouseBoxCollectController::OnIndicatorAreaExited);
+        a->RemoveListeners(this, &WarehouseBoxCollectController::OnIndicatorAreaEntered, &WarehouseBoxCollectController::OnIndicatorAreaExited);
     }
 }
 

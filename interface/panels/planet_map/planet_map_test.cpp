@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <memory>
 #include <string>
@@ -512,19 +513,27 @@ TEST_F(PlanetSelectionButtonTest, TheDeveloperSwitchShowsAndHidesTheButtonAndIsS
 
 TEST_F(PlanetSelectionButtonTest, TheIndicatorWobblesWhileACivilizationCanLevelUp) {
     PlanetData(1)->civilizationLevelDurations = {60};
-    // Within its last second: the civilization signals every frame from the start.
-    Store({.fills = {{1, 1.0f}}, .started = {1}, .timers = {{1, 59.5f}}, .mapActivated = true});
+    // In its last second when the button shows: the civilization signals every frame from then on.
+    Store({.fills = {{1, 1.0f}}, .started = {1}, .timers = {{1, 58.0f}}, .mapActivated = true});
     StartGame({1});
     RunSeconds(1.1f);
     ASSERT_TRUE(mapButton->IsShown());
     ASSERT_TRUE(levelUpIndicator->activeSelf());
-    float biggest = 0.0f;
-    for (int frame = 0; frame < 30; ++frame) {
+    // Restarted on every signal, the animation would never get past its first steps: no wobble.
+    float biggest = 0.0f, widestTurn = 0.0f;
+    for (int frame = 0; frame < 36; ++frame) {
         Step();
-        biggest = std::max(biggest, levelUpIndicator->transform()->localScale().x);
+        engine::Transform* t = levelUpIndicator->transform();
+        biggest = std::max(biggest, t->localScale().x);
+        float z = t->localEulerAngles().z;
+        if (z > 180.0f) z -= 360.0f;
+        widestTurn = std::max(widestTurn, std::abs(z));
     }
+    EXPECT_GT(widestTurn, 0.05f);
+    EXPECT_LE(widestTurn, mapButton->indicatorShakeStrength + 0.01f);
     EXPECT_NEAR(biggest, 1.2f, 0.01f);
     EXPECT_TRUE(mapButton->IsIndicatorAnimating());
+    EXPECT_LT(PlanetSaveManager::Instance()->GetCivilizationTimer(1), 60.0f) << "the signal was over too soon";
 }
 
 TEST_F(PlanetSelectionButtonTest, TheIndicatorStaysHiddenWhileNoCivilizationIsNearItsLevel) {

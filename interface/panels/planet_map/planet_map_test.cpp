@@ -253,6 +253,7 @@ TEST_F(PlanetSelectionPanelTest, EachCardShowsItsDomeAndOpensWhenThePlanetBefore
         const Row& r = rows[i];
         PlanetMapHolder* card = Card(i);
         EXPECT_EQ(card->PlanetLevelId(), static_cast<int>(i) + 1);
+        EXPECT_FLOAT_EQ(card->GetComponent<engine::RectTransform>()->anchoredPosition().y, 900.0f * i);
         EXPECT_EQ(TextOf(card->percentageText), r.percent);
         EXPECT_FLOAT_EQ(card->planetFillImage->fillAmount(), r.fill);
         EXPECT_EQ(card->IsMoveButtonInteractable(), r.move);

@@ -75,6 +75,9 @@ void PlanetSelectionPanel::Build() {
             if (object) engine::Destroy(object);
             break;
         }
+        // The first planet at the bottom, each next one a card higher.
+        if (auto* rect = object->GetComponent<engine::RectTransform>())
+            rect->SetAnchoredPosition({0.0f, kCardSpacing * static_cast<float>(i)});
         object->SetActive(true);
         const float fill = records ? records->GetDomeFillRatio(planetId) : 0.0f;
         const PlanetDataEntry* data = catalogue ? catalogue->GetPlanetDataEntryByPlanetId(planetId) : nullptr;
@@ -106,6 +109,8 @@ void PlanetSelectionPanel::Build() {
 
     if (comingSoonHolderTemplate) {
         engine::GameObject* comingSoon = engine::Instantiate(comingSoonHolderTemplate.get(), holder);
+        if (auto* rect = comingSoon->GetComponent<engine::RectTransform>())
+            rect->SetAnchoredPosition({0.0f, kCardSpacing * static_cast<float>(_planetMapHolders.size())});
         comingSoon->SetActive(true);
         _comingSoonHolder = comingSoon;
     }

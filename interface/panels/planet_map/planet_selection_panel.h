@@ -13,8 +13,8 @@
 class PlanetCivilizationHolder;
 class PlanetMapHolder;
 
-// The planet map: a card per planet of the level order, from the first at the bottom, with a
-// coming-soon card after the last. Rebuilt every time it opens.
+// The planet map: a card per planet of the level order, from the first at the bottom up, one
+// kCardSpacing apart, with a coming-soon card above the last. Rebuilt every time it opens.
 class PlanetSelectionPanel : public Brindle::UIManager::Panel {
 public:
     static constexpr float kFadeSeconds = 1.0f;

@@ -382,6 +382,35 @@ TEST_F(PlanetCivilizationHolderTest, TheCardShowsTheLevelTheRewardAndTheCountdow
     }
 }
 
+TEST_F(PlanetCivilizationHolderTest, TheCountdownAndFillStayInsideTheLevel) {
+    SetUpPlanet();
+    Store({.fills = {{1, 1.0f}}});
+    StartGame({1});
+    OpenMap();
+    PlanetCivilizationHolder* civ = Civilization();
+    struct Case {
+        float timer, duration;
+        bool completed;
+        float fill;
+        const char* countdown;
+    };
+    const Case cases[] = {
+        {30.0f, 60.0f, false, 0.5f, "00:00:30"},
+        {90.0f, 60.0f, true, 1.0f, "00:00:00"},      // one frame past the level
+        {-5.0f, 60.0f, false, 0.0f, "00:01:00"},     // a damaged record
+        {0.0f, 0.0f, true, 1.0f, "00:00:00"},        // a zero-second level is full, not undefined
+        {7200.0f, 10800.0f, false, 2.0f / 3.0f, "01:00:00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.countdown);
+        civ->UpdateUI(c.timer, c.duration, c.completed);
+        EXPECT_NEAR(civ->civilizationLevelFiller->fillAmount(), c.fill, 1e-4f);
+        EXPECT_EQ(TextOf(civ->civilizationTimerText), c.countdown);
+        EXPECT_EQ(civ->normalLevelUpButton->interactable(), c.completed);
+        EXPECT_EQ(Rewarded()->gameObject()->activeSelf(), !c.completed);
+    }
+}
+
 TEST_F(PlanetCivilizationHolderTest, AReadyCivilizationLevelsUpForFreeAndTheCardIsRebuilt) {
     SetUpPlanet();
     Store({.fills = {{1, 1.0f}}, .started = {1}, .timers = {{1, 600.0f}}});

@@ -4,7 +4,7 @@
 
 #include "economy/areas/interaction_area.h"
 #include "economy/bags/resource_bag.h"
-#include "economy/buildings/upgrade/upgrade_building_panel.h"
+#include "interface/panels/upgrade_building/upgrade_building_panel.h"
 #include "economy/collectables/collector.h"
 #include "economy/resources/resource_controller.h"
 #include "economy/transfer/single_resource_transfers.h"

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "economy/buildings/upgrade/gear_upgrade_visual_item.h"
-#include "economy/buildings/upgrade/upgrade_building_panel.h"
+#include "interface/panels/upgrade_building/upgrade_building_panel.h"
 #include "economy/testing/economy_fixture.h"
 #include "economy/transfer/single_resource_transfers.h"
 #include "engine/core/engine.h"

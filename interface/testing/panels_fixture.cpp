@@ -41,6 +41,12 @@ PanelsTest::~PanelsTest() {
     RecordingPanel::Journal().clear();
 }
 
+bool PanelsTest::Tap(engine::Button* button) {
+    if (!button || !button->isActiveAndEnabled() || !button->interactable()) return false;
+    button->onClick.Raise();
+    return true;
+}
+
 void PanelsTest::SetOnline(bool online) {
     engine::Platform::SetInternetReachability(online ? engine::NetworkReachability::ReachableViaLocalAreaNetwork
                                                      : engine::NetworkReachability::NotReachable);

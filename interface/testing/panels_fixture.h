@@ -46,6 +46,10 @@ protected:
     MoneyButton* MakeMoneyButton(engine::Transform* parent, const std::string& name);
     RewardedButton* MakeRewardedButton(engine::Transform* parent, const std::string& name);
 
+    // A tap on a button wherever it lies (rows made from one template overlap): it reacts as to a
+    // click, only while it is shown and interactable. True when it reacted.
+    static bool Tap(engine::Button* button);
+
     void SetOnline(bool online);
     std::vector<vendor::HapticPreset>& Haptics() { return vendors.haptics.played; }
 

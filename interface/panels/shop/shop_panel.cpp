@@ -138,6 +138,8 @@ void ShopPanel::BuildTradableList() {
     ResourceController* store = ResourceController::Instance();
     if (!store) return;
     for (const auto& [type, name] : engine::EnumNames<ResourceType>::entries) {
+        // The shop pays in Money: selling Money for Money would only spin the count.
+        if (type == ResourceType::Money) continue;
         ResourceInfo* info = store->GetResourceInfo(type);
         if (info && info->value > 0) _tradableResourceTypes.push_back(type);
     }

@@ -34,10 +34,10 @@ ResourceTypeResourceInfoEntry Info(ResourceType type, int value, bool bagged) {
     return e;
 }
 
-// Iron sells at 3 and goes in bags, Copper at 5 and does not, Wood and Money have no price, Titanium
-// is held but has no settings.
+// Iron sells at 3 and goes in bags, Copper at 5 and does not, Wood has no price, Titanium is held but
+// has no settings, and Money, which the shop pays in, has a value too.
 std::vector<ResourceTypeResourceInfoEntry> Prices() {
-    return {Info(ResourceType::Money, 0, false), Info(ResourceType::Iron, 3, true), Info(ResourceType::Copper, 5, false),
+    return {Info(ResourceType::Money, 1, false), Info(ResourceType::Iron, 3, true), Info(ResourceType::Copper, 5, false),
             Info(ResourceType::Wood, 0, true)};
 }
 
@@ -108,7 +108,7 @@ protected:
 };
 
 TEST_F(ShopPanelTest, OpeningListsOneRowPerPricedResourceHeldWithHalfOfItOnTheSlider) {
-    Stock(0, 7, 0);
+    Stock(40, 7, 0);
     Open();
     ASSERT_EQ(shop->Rows().size(), 1u) << "no row for Copper at 0, nor for unpriced Wood, Money or Titanium";
     ResourceSellHolder* iron = shop->RowOf(ResourceType::Iron);

@@ -68,10 +68,11 @@ void DnaBuildingResourceGatherController::Initialize(int index) {
 }
 
 void DnaBuildingResourceGatherController::OnUserEntered(engine::GameObject* user) {
-    if (IsMaxReached()) return;
-    if (DnaBuilding* b = _dnaBuilding.get(); b && b->IsCreatingCitizen()) return;
+    // Known even while a citizen grows, so that the tank closing offers the next one to whoever stands here.
     if (user)
         if (Collector* c = user->GetComponent<Collector>()) _collector = c;
+    if (IsMaxReached()) return;
+    if (DnaBuilding* b = _dnaBuilding.get(); b && b->IsCreatingCitizen()) return;
     ShowPanel(true);
     Initialize(_currentIndex);
 }

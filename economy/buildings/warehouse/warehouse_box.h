@@ -10,6 +10,7 @@
 #include "engine/core/vector.h"
 #include "engine/routines/routine.h"
 #include "engine/tween/tween.h"
+#include "progression/quests/quest_sources.h"
 
 class Collector;
 class InteractionArea;
@@ -91,7 +92,7 @@ private:
 };
 
 // The player takes units out of a box, one each interval.
-class WarehouseBoxCollectController : public engine::Component {
+class WarehouseBoxCollectController : public engine::Component, public IQuestWarehouseBoxCollectSource {
 public:
     engine::Ref<InteractionArea> playerInteractionArea;
     engine::Ref<InteractionArea> indicatorTriggerArea;
@@ -101,8 +102,7 @@ public:
 
     static void Describe(engine::Settings<WarehouseBoxCollectController>& s);
 
-    // After every unit taken.
-    engine::Event<> ResourceCollected;
+    // ResourceCollected (after every unit taken) comes with the quest side.
 
     bool IsCollectorInsideCollectionArea() const { return static_cast<bool>(_collector); }
     int CollectablesWaitingForCollectionCount() const { return _collectablesWaitingForCollectionCount; }

@@ -9,6 +9,7 @@
 #include "economy/transfer/resource_gather_movement.h"
 #include "framework/savable/object_save_data.h"
 #include "framework/savable/savable_object.h"
+#include "progression/quests/quest_kinds.h"
 
 namespace {
 
@@ -134,6 +135,26 @@ TEST_F(WarehouseBoxTest, AReloadRestoresTheContentsAsLastWritten) {
     foreign->SetGenericValue(WarehouseBox::kSaveKey, 9);
     savable->Load(foreign);
     EXPECT_EQ(bag->GetResourceAmount(ResourceType::Iron), 4) << "a foreign value is ignored";
+}
+
+TEST_F(WarehouseBoxTest, TakingUnitsOutCountsForTheBoxQuest) {
+    MakeBox(10);
+    bag->ChangeCurrentAmount(ResourceType::Wood, 4);
+    engine::GameObject* q = engine::GameObject::Create("Box Quest", nullptr, false);
+    auto* quest = q->AddComponent<CollectResourceFromWarehouseBoxQuest>();
+    quest->warehouseBoxCollectController = box->gameObject();
+    quest->amountForCompletion = 3;
+    q->SetActive(true);
+    CollectorParts player = MakeCollector("Player", {1, 0, 0}, 20);
+    collectArea->InteractionAreaUserEnteredArea.Raise(player.object);
+    RunSeconds(0.06f);
+    EXPECT_EQ(collected, 1);
+    EXPECT_EQ(quest->QuestSaveData()->progress, 1);
+    EXPECT_FALSE(quest->IsCompleted());
+    RunSeconds(1.0f);
+    EXPECT_EQ(collected, 4);
+    EXPECT_EQ(quest->QuestSaveData()->progress, 3);
+    EXPECT_TRUE(quest->IsCompleted());
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "engine/content/scene_manager.h"
 #include "engine/testing/source_content.h"
 #include "engine/ui/button.h"
+#include "framework/save/save_manager.h"
 #include "framework/events/event_manager.h"
 #include "framework/events/game_events.h"
 #include "world/flow/game_manager.h"
@@ -27,6 +28,7 @@
 #include "world/planet/planet.h"
 #include "world/testing/world_fixture.h"
 #include "world/unlock/unlock_area.h"
+#include "world/unlock/unlock_areas_controller.h"
 
 namespace {
 
@@ -65,8 +67,10 @@ protected:
         if (info && info->storedInResourceBag)
             Player()->GetComponent<Collector>()->resourceBag->ChangeCurrentAmount(type, amount);
     }
-    // Pays a pad as a player standing on it would.
+    // Pays a pad as a player standing on it would, once the orientation has shown the pads.
     bool Open(UnlockArea* pad) {
+        if (auto* pads = LevelManager::Instance()->CurrentPlanet()->GetComponentInChildren<UnlockAreasController>(true))
+            pads->ActivateAllUnlockAreas(true);
         for (const auto& r : pad->areaRequirements) Give(r.resourceType, r.price);
         pad->interactionArea->InteractionAreaUserEnteredArea.Raise(Player());
         const bool done = StepUntil([&] { return pad->IsUnlocked(); }, 15.0f);
@@ -137,6 +141,8 @@ TEST_F(PlanetBuildingsContentTest, TheGearBuildingSellsThePickaxeLevelTheCrystal
 TEST_F(PlanetBuildingsContentTest, TheDnaBuildingBreedsAHelperAndKeepsItAcrossARestart) {
     Planet* planet = OpenPlanetOne();
     ASSERT_NE(planet, nullptr);
+    // The orientation keeps saving off until the sell pad's first payment.
+    Brindle::SaveManager::SaveManager::Instance()->SetCanSave(true);
     ASSERT_TRUE(Open(Pad(planet, "DNA Building Pad")));
     auto* dna = planet->GetComponentInChildren<DnaBuilding>(true);
     ASSERT_NE(dna, nullptr);
@@ -176,6 +182,7 @@ TEST_F(PlanetBuildingsContentTest, TheDnaBuildingBreedsAHelperAndKeepsItAcrossAR
     spawned.clear();
     planet = OpenPlanetOne();
     ASSERT_NE(planet, nullptr);
+    planet->GetComponentInChildren<UnlockAreasController>(true)->ActivateAllUnlockAreas(true);
     RunSeconds(1.0f);
     dna = planet->GetComponentInChildren<DnaBuilding>(true);
     ASSERT_NE(dna, nullptr);

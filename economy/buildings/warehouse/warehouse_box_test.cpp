@@ -157,4 +157,56 @@ TEST_F(WarehouseBoxTest, TakingUnitsOutCountsForTheBoxQuest) {
     EXPECT_TRUE(quest->IsCompleted());
 }
 
+TEST_F(WarehouseBoxTest, CitizensAndADroneBringItsUnitsToTheWarehouseThroughTheirSides) {
+    MakeBox(10);
+    engine::GameObject* w = engine::GameObject::Create("Warehouse", nullptr, false);
+    w->AddComponent<SavableObject>();
+    ResourceBag* stock = w->AddComponent<ResourceBag>();
+    stock->capacity = 50;
+    auto* gatherIn = w->AddComponent<WarehouseResourceGatherController>();
+    gatherIn->resourceGatherMovement = w->AddComponent<StraightResourceGatherMovement>();
+    engine::GameObject* point = engine::GameObject::Create("Drone Point", w->transform());
+    auto* warehouse = w->AddComponent<Warehouse>();
+    warehouse->dronePoint = point->transform();
+    w->SetActive(true);
+    auto record = std::make_shared<ObjectSaveData>();
+    record->numOfFramesWaitingBeforeLoad = 0;
+    w->GetComponent<SavableObject>()->Load(record);
+
+    ICitizenWarehouseBox* citizensSide = box->gameObject()->GetComponent<ICitizenWarehouseBox>();
+    ICarrierDroneBox* droneSide = box->gameObject()->GetComponent<ICarrierDroneBox>();
+    ICarrierDroneWarehouse* delivery = w->GetComponent<ICarrierDroneWarehouse>();
+    ASSERT_NE(citizensSide, nullptr);
+    ASSERT_NE(droneSide, nullptr);
+    ASSERT_NE(delivery, nullptr);
+    EXPECT_TRUE(delivery->HasGatherController());
+    EXPECT_EQ(delivery->WarehouseResourceBag(), stock);
+    EXPECT_EQ(delivery->DronePoint(), point->transform());
+    EXPECT_EQ(citizensSide->BoxPosition(), box->transform()->position());
+
+    CollectorParts citizen = MakeCollector("Citizen", {0, 0, 0}, 20);
+    citizen.bag->ChangeCurrentAmount(ResourceType::Wood, 4);
+    citizensSide->OpenTopCover();
+    citizensSide->AddCollector(citizen.collector);
+    RunSeconds(1.0f);
+    citizensSide->RemoveCollector(citizen.collector);
+    citizensSide->CloseTopCover();
+    EXPECT_EQ(droneSide->BoxResourceBag()->GetResourceAmount(ResourceType::Wood), 4);
+    EXPECT_EQ(citizen.bag->CurrentAmount(), 0);
+
+    engine::GameObject* drone = engine::GameObject::Create("Drone");
+    droneSide->Get(drone->transform());
+    EXPECT_FALSE(citizensSide->IsAvailable()) << "a carried box takes no citizens";
+    droneSide->OpenBottomCovers();
+    delivery->AddCollector(droneSide->BoxCollector());
+    RunSeconds(1.0f);
+    delivery->RemoveCollector(droneSide->BoxCollector());
+    droneSide->CloseBottomCovers();
+    droneSide->Drop();
+    EXPECT_EQ(stock->GetResourceAmount(ResourceType::Wood), 4);
+    EXPECT_EQ(bag->CurrentAmount(), 0);
+    EXPECT_TRUE(citizensSide->IsAvailable());
+    EXPECT_EQ(resources->GetResourceAmount(ResourceType::Wood), 0) << "the warehouse's units are not the player's yet";
+}
+
 }  // namespace

@@ -9,6 +9,7 @@
 #include "economy/bags/resource_bag.h"
 #include "economy/buildings/dna/dna_building.h"
 #include "economy/buildings/dna/dna_building_resource_gather_controller.h"
+#include "economy/buildings/resource_converter/resource_conversion_controller.h"
 #include "economy/buildings/resource_converter/resource_converter_machine.h"
 #include "economy/buildings/upgrade/upgrade_building.h"
 #include "economy/buildings/upgrade/upgrade_building_panel.h"
@@ -16,6 +17,7 @@
 #include "economy/buildings/warehouse/warehouse_box.h"
 #include "economy/collectables/collector.h"
 #include "economy/resources/resource_controller.h"
+#include "economy/transfer/single_resource_transfers.h"
 #include "engine/content/content_library.h"
 #include "engine/content/scene_manager.h"
 #include "engine/testing/source_content.h"
@@ -190,6 +192,34 @@ TEST_F(PlanetBuildingsContentTest, TheDnaBuildingBreedsAHelperAndKeepsItAcrossAR
     EXPECT_EQ(spawned.size(), 2u) << "both paid helpers stand around the building at once";
     EXPECT_EQ(dna->GetComponent<DnaBuildingResourceGatherController>()->CurrentIndex(), 2);
     EXPECT_FALSE(dna->IsCreatingCitizen());
+}
+
+TEST_F(PlanetBuildingsContentTest, TheConverterTurnsTheWoodItIsFedIntoPlanksOnItsPile) {
+    Planet* planet = OpenPlanetOne();
+    ASSERT_NE(planet, nullptr);
+    ASSERT_TRUE(Open(Pad(planet, "Converter Pad")));
+    auto* machine = planet->GetComponentInChildren<ResourceConverterMachine>(true);
+    ASSERT_NE(machine, nullptr);
+    ASSERT_EQ(machine->fromResourceType, ResourceType::Wood);
+    ASSERT_EQ(machine->toResourceType, ResourceType::WoodPlank);
+    auto* feed = machine->GetComponent<ResourceConversionController>();
+    auto* pile = machine->GetComponent<SingleResourceCollectionController>();
+    ASSERT_NE(feed, nullptr);
+    ASSERT_NE(pile, nullptr);
+    Give(ResourceType::Wood, 12);
+    feed->interactionAreaForResourceGather->InteractionAreaUserEnteredArea.Raise(Player());
+    ASSERT_TRUE(StepUntil([&] { return machine->ResourceAmountToBeConverting() > 0; }, 10.0f)) << "the wood goes in";
+    RunSeconds(3.0f);
+    feed->interactionAreaForResourceGather->InteractionAreaUserExitedArea.Raise(Player());
+    ASSERT_TRUE(StepUntil([&] { return pile->CurrentAmount() > 0; }, 2.0f * machine->conversionFrequency + 2.0f))
+        << "a period later a plank lies on the pile";
+    const int planks = pile->CurrentAmount();
+    pile->collectionArea->InteractionAreaUserEnteredArea.Raise(Player());
+    ASSERT_TRUE(StepUntil([&] { return ResourceController::Instance()->GetResourceAmount(ResourceType::WoodPlank) >= planks; },
+                          5.0f));
+    EXPECT_GE(Player()->GetComponent<Collector>()->resourceBag->GetResourceAmount(ResourceType::WoodPlank), planks)
+        << "the planks ride in the bag to the sell building";
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << log.Messages(engine::LogLevel::Error).front();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "actors/houses/house_upgrade_panel_link.h"
 #include "engine/core/component.h"
 #include "engine/core/settings.h"
 #include "interface/panels/panel.h"
@@ -11,13 +12,6 @@ class Text;
 class CitizenHouseUpgradeController;
 class MoneyButton;
 class RewardedButton;
-
-// What a house hands the house-upgrade panel before it opens it.
-class IHouseUpgradePanel {
-public:
-    virtual ~IHouseUpgradePanel() = default;
-    virtual void SetCitizenHouseUpgradeController(CitizenHouseUpgradeController* controller) = 0;
-};
 
 // One row of the house-upgrade panel: the level, what the next level brings, a money button with the
 // price and a rewarded button. The price is checked again when the money button is pressed: Money may

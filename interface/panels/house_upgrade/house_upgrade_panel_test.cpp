@@ -12,6 +12,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
+#include "interface/indicators/open_panel_indicator.h"
 #include "interface/testing/panels_fixture.h"
 #include "interface/widgets/money_button.h"
 #include "interface/widgets/rewarded_button.h"
@@ -169,6 +170,27 @@ TEST_F(HouseUpgradePanelTest, OpeningForAnotherHouseShowsThatHousesLevelAndPrice
     ASSERT_TRUE(Tap(panel->closeButton.get()));
     EXPECT_FALSE(panel->isOpen);
     EXPECT_TRUE(hud->isOpen);
+}
+
+// The house's own world button opens the panel for that house.
+TEST_F(HouseUpgradePanelTest, TheHousesWorldButtonOpensThePanelForThatHouse) {
+    engine::GameObject* houseObject = engine::GameObject::Create("House 3", nullptr, false);
+    auto* house = houseObject->AddComponent<CitizenHouseUpgradeController>();
+    engine::RectTransform* sign = UiBuilder::MakeRect(canvas->transform(), "House Button", {0, 0}, {200, 200});
+    sign->SetParent(houseObject->transform(), false);
+    auto* indicator = sign->gameObject()->AddComponent<OpenPanelIndicator>();
+    indicator->showPanelButton = MakeButton(sign, "Open");
+    houseObject->SetActive(true);
+    house->SetCurrentLevel(1);
+    SetMoney(100);
+    ASSERT_TRUE(Tap(indicator->showPanelButton.get()));
+    EXPECT_TRUE(panel->isOpen);
+    EXPECT_TRUE(hud->isOpen) << "the panel opens over the HUD";
+    EXPECT_EQ(panel->GetCitizenHouseUpgradeController(), house);
+    ASSERT_TRUE(Tap(row->upgradeWithMoneyButton->button.get()));
+    EXPECT_EQ(house->CurrentLevel(), 2);
+    EXPECT_EQ(first->CurrentLevel(), 1);
+    EXPECT_EQ(Money(), 0);
 }
 
 }  // namespace

@@ -177,14 +177,14 @@ void ResourceRewardedOfferHolder::OfferAccepted(bool) {
     if (!user) engine::Log::Error("ResourceRewardedOfferHolder => offer {} taken with nobody in its area", offerId);
     auto* pools = Brindle::PoolManager::PoolManager::Instance();
     engine::GameObject* moverObject =
-        pools ? pools->Spawn(Brindle::PoolManager::Pools::Types::VisualResourceMover, transform()->position(),
+        pools && user ? pools->Spawn(Brindle::PoolManager::Pools::Types::VisualResourceMover, transform()->position(),
                              engine::Quaternion::identity())
               : nullptr;
     VisualResourceMover* mover = moverObject ? moverObject->GetComponent<VisualResourceMover>() : nullptr;
     if (mover) {
         mover->Initialize(collector ? collector->gameObject() : user, resourceType, 0, pay);
     } else {
-        // Nothing to show the flight with: the reward is still paid.
+        // Nobody to fly to, or nothing to show the flight with: the reward is still paid.
         pay();
     }
     GameEventManager::Instance()->OfferAccepted(offerType, OfferAnalyticsId(resourceType), true);

@@ -2,8 +2,15 @@
 
 #include "economy/areas/interaction_area.h"
 #include "engine/core/time.h"
+#include "engine/platform/platform.h"
 #include "engine/physics/collider.h"
 #include "engine/testing/physics_fixture.h"
+#include "engine/testing/pointer_script.h"
+#include "engine/ui/canvas.h"
+#include "interface/panels/offers/player_revive_panel.h"
+#include "interface/panels/offers/power_up_offer_panel.h"
+#include "interface/panels/offers/special_offer_panel.h"
+#include "interface/panels/ui_manager.h"
 #include "framework/savable/savable_object.h"
 #include "progression/powerups/power_up.h"
 #include "progression/powerups/power_ups_controller.h"
@@ -13,6 +20,7 @@
 namespace offers::testing {
 
 OffersTest::OffersTest() {
+    engine::Platform::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
     MakeSaveStore();
     MakeResourceStore();
     MakePools();
@@ -21,7 +29,10 @@ OffersTest::OffersTest() {
     catalogue = go->AddComponent<PowerUpsDataManager>();
 }
 
-OffersTest::~OffersTest() { engine::Time::SetTimeScale(1.0f); }
+OffersTest::~OffersTest() {
+    engine::Time::SetTimeScale(1.0f);
+    engine::Platform::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
+}
 
 std::shared_ptr<PowerUpData> OffersTest::AddPowerUp(PowerUpID id, float duration, bool isFreeForFirstUsage) {
     engine::GameObject* t = engine::GameObject::Create(std::string(engine::EnumName(id)), _templates->transform());
@@ -90,6 +101,87 @@ bool OffersTest::AreaIsOn(engine::GameObject* offer) const {
 
 void OffersTest::Enter(InteractionArea* area, engine::GameObject* user) { area->InteractionAreaUserEnteredArea.Raise(user); }
 void OffersTest::Exit(InteractionArea* area, engine::GameObject* user) { area->InteractionAreaUserExitedArea.Raise(user); }
+
+namespace {
+
+using engine::testing::UiBuilder;
+
+RewardedButton* MakeRewardedButton(engine::Transform* parent, engine::Vector2 at) {
+    engine::Button* b = UiBuilder::MakeButton(parent, "Watch Ad", at, {400, 150});
+    b->gameObject()->SetActive(false);
+    UiBuilder::MakeImage(b->transform(), "Label", {0, 0}, {200, 50});
+    engine::Image* loading = UiBuilder::MakeImage(b->transform(), "Loading", {-100, 0}, {50, 50});
+    engine::Image* icon = UiBuilder::MakeImage(b->transform(), "Ad Icon", {100, 0}, {50, 50});
+    auto* rewarded = b->gameObject()->AddComponent<RewardedButton>();
+    rewarded->button = b;
+    rewarded->loadingImage = loading;
+    rewarded->adIconLoading = icon->gameObject();
+    b->gameObject()->SetActive(true);
+    rewarded->SetLoadingActive(false);
+    return rewarded;
+}
+
+engine::Text* MakeText(engine::Transform* parent, const std::string& name) {
+    auto* text = UiBuilder::MakeRect(parent, name, {0, 300}, {600, 100})->gameObject()->AddComponent<engine::Text>();
+    text->SetRaycastTarget(false);
+    return text;
+}
+
+Brindle::UIManager::Utilities::WarningText* MakeWarning(engine::Transform* parent) {
+    engine::GameObject* go = UiBuilder::MakeRect(parent, "Warning", {0, -400}, {600, 100})->gameObject();
+    auto* w = go->AddComponent<Brindle::UIManager::Utilities::WarningText>();
+    w->warningText = go->AddComponent<engine::Text>();
+    // A warning floats over the buttons without taking their taps.
+    w->warningText->SetRaycastTarget(false);
+    return w;
+}
+
+template <class P>
+P* MakePanel(engine::Transform* canvas, const std::string& name, Brindle::UIManager::PanelType type) {
+    engine::RectTransform* rect = UiBuilder::MakeRect(canvas, name, {0, 0}, {1080, 1920});
+    auto* panel = rect->gameObject()->AddComponent<P>();
+    panel->panelType = type;
+    panel->isAlwaysPopup = true;
+    return panel;
+}
+
+}  // namespace
+
+void OffersTest::MakeOfferPanels(bool reviveHasFreeButton) {
+    using Brindle::UIManager::PanelType;
+    engine::Canvas* canvas = UiBuilder::MakeOverlayCanvas("Popups", 20);
+    engine::Transform* root = canvas->transform();
+
+    revivePanel = MakePanel<PlayerRevivePanel>(root, "Revive Panel", PanelType::Revive);
+    revivePanel->rewardedButton = MakeRewardedButton(revivePanel->transform(), {0, 0});
+    if (reviveHasFreeButton)
+        revivePanel->getFreeButton = UiBuilder::MakeButton(revivePanel->transform(), "Free", {0, -300}, {400, 150});
+
+    powerUpPanel = MakePanel<PowerUpOfferPanel>(root, "Power-up Offer Panel", PanelType::PowerUpOffer);
+    powerUpPanel->rewardedButton = MakeRewardedButton(powerUpPanel->transform(), {0, 0});
+    powerUpPanel->getFreeButton = UiBuilder::MakeButton(powerUpPanel->transform(), "Free", {0, -200}, {400, 150});
+    powerUpPanel->noThanksButton = UiBuilder::MakeButton(powerUpPanel->transform(), "No Thanks", {0, -600}, {400, 100});
+    powerUpPanel->warningText = MakeWarning(powerUpPanel->transform());
+    powerUpPanel->powerUpImage = UiBuilder::MakeImage(powerUpPanel->transform(), "Icon", {0, 500}, {200, 200});
+    powerUpPanel->powerUpDescriptionText = MakeText(powerUpPanel->transform(), "Description");
+
+    moneyPanel = MakePanel<MoneySpecialOfferPanel>(root, "Money Offer Panel", PanelType::MoneySpecialOffer);
+    moneyPanel->rewardedButton = MakeRewardedButton(moneyPanel->transform(), {0, 0});
+    moneyPanel->noThanksButton = UiBuilder::MakeButton(moneyPanel->transform(), "No Thanks", {0, -600}, {400, 100});
+    moneyPanel->warningText = MakeWarning(moneyPanel->transform());
+    moneyPanel->descriptionText = MakeText(moneyPanel->transform(), "Description");
+
+    engine::GameObject* m = engine::GameObject::Create("UIManager", nullptr, false);
+    ui = m->AddComponent<Brindle::UIManager::UIManager>();
+    ui->_allPanels = {revivePanel, powerUpPanel, moneyPanel};
+    m->SetActive(true);
+}
+
+bool OffersTest::Press(engine::Button* button) {
+    return button && engine::testing::PointerScript().Click(button->gameObject());
+}
+
+bool OffersTest::Press(RewardedButton* button) { return button && Press(button->Button()); }
 
 std::vector<std::string> OffersTest::OfferReports() const {
     std::vector<std::string> out;

@@ -12,6 +12,17 @@
 #include "services/testing/tessera_recorder.h"
 
 class GameDataManager;
+class MoneySpecialOfferPanel;
+class PlayerRevivePanel;
+class PowerUpOfferPanel;
+class RewardedButton;
+
+namespace Brindle::UIManager {
+class UIManager;
+}
+namespace engine {
+class Button;
+}
 class InteractionArea;
 class PowerUpsController;
 class PowerUpsDataManager;
@@ -40,6 +51,14 @@ protected:
     // Reports a user stepping in or out, as the trigger would.
     static void Enter(InteractionArea* area, engine::GameObject* user);
     static void Exit(InteractionArea* area, engine::GameObject* user);
+    // The three offer pop-ups on an overlay canvas, registered with a panel manager and closed.
+    // Every panel has a rewarded button (with its loading look) and, where it has one, a free and a
+    // no-thanks button.
+    void MakeOfferPanels(bool reviveHasFreeButton = true);
+    // Presses a button through the pointer, as a player would.
+    static bool Press(engine::Button* button);
+    static bool Press(RewardedButton* button);
+
     // Design keys of offer reports, in order.
     std::vector<std::string> OfferReports() const;
 
@@ -47,6 +66,10 @@ protected:
     services::testing::TesseraRecorder analytics;
     services::testing::ScriptedRewardedAds ads;
     PowerUpsDataManager* catalogue = nullptr;
+    Brindle::UIManager::UIManager* ui = nullptr;
+    PlayerRevivePanel* revivePanel = nullptr;
+    PowerUpOfferPanel* powerUpPanel = nullptr;
+    MoneySpecialOfferPanel* moneyPanel = nullptr;
 
 private:
     engine::GameObject* _templates = nullptr;

@@ -150,6 +150,8 @@ P* MakePanel(engine::Transform* canvas, const std::string& name, Brindle::UIMana
 void OffersTest::MakeOfferPanels(bool reviveHasFreeButton) {
     using Brindle::UIManager::PanelType;
     engine::Canvas* canvas = UiBuilder::MakeOverlayCanvas("Popups", 20);
+    // Built out of sight: the manager closes every panel before anything of them runs.
+    canvas->gameObject()->SetActive(false);
     engine::Transform* root = canvas->transform();
 
     revivePanel = MakePanel<PlayerRevivePanel>(root, "Revive Panel", PanelType::Revive);
@@ -175,6 +177,7 @@ void OffersTest::MakeOfferPanels(bool reviveHasFreeButton) {
     ui = m->AddComponent<Brindle::UIManager::UIManager>();
     ui->_allPanels = {revivePanel, powerUpPanel, moneyPanel};
     m->SetActive(true);
+    canvas->gameObject()->SetActive(true);
 }
 
 bool OffersTest::Press(engine::Button* button) {

@@ -89,7 +89,9 @@ TEST_F(PlayerRevivePanelTest, AnAdRequestThatNeverAnswersGivesTheButtonBackAfter
         ASSERT_TRUE(Press(revivePanel->rewardedButton.get()));
         EXPECT_FALSE(Interactable(revivePanel->rewardedButton.get()));
         EXPECT_TRUE(revivePanel->IsWaitingForAd());
-        if (withFree) EXPECT_TRUE(revivePanel->getFreeButton->interactable()) << "the free path stays open";
+        if (withFree) {
+            EXPECT_TRUE(revivePanel->getFreeButton->interactable()) << "the free path stays open";
+        }
         RunSeconds(PlayerRevivePanel::kAdTimeout + 0.2f);
         EXPECT_FALSE(revivePanel->IsWaitingForAd());
         // The ad layer comes back: the button asks again on its own and an ad can be watched.
@@ -219,7 +221,9 @@ TEST_F(PowerUpOfferPanelTest, TheRewardedButtonGrantsOnlyForAWatchedAd) {
         EXPECT_EQ(ads.showRewardedCalls - shows, c.online && c.hasRewarded == Answer::Succeed ? 1 : 0);
         EXPECT_EQ(powerUpPanel->gameObject()->activeSelf(), !c.granted);
         EXPECT_EQ(powerUpPanel->warningText->IsActive(), c.warning);
-        if (!c.granted) EXPECT_EQ(Interactable(powerUpPanel->rewardedButton.get()), c.usableAfter);
+        if (!c.granted) {
+            EXPECT_EQ(Interactable(powerUpPanel->rewardedButton.get()), c.usableAfter);
+        }
         engine::Platform::SetInternetReachability(engine::NetworkReachability::ReachableViaLocalAreaNetwork);
         UIManager::Close(PanelType::PowerUpOffer);
         RunSeconds(3.0f);  // the warning fades
@@ -329,7 +333,9 @@ TEST_F(MoneySpecialOfferPanelTest, DecliningARefusedOrFailedAdPaysNothing) {
         EXPECT_EQ(accepted, 0);
         EXPECT_EQ(moneyPanel->gameObject()->activeSelf(), c.open);
         EXPECT_EQ(moneyPanel->warningText->IsActive(), c.warning);
-        if (c.decline) EXPECT_EQ(OfferReports().back(), "OfferPopUpDeclined:SpecialOffer:Money:0");
+        if (c.decline) {
+            EXPECT_EQ(OfferReports().back(), "OfferPopUpDeclined:SpecialOffer:Money:0");
+        }
         UIManager::Close(PanelType::MoneySpecialOffer);
         RunSeconds(3.0f);
     }
@@ -384,7 +390,9 @@ TEST_F(PowerUpOfferHolderPanelTest, TheFreeChoiceAndAWatchedAdReachTheOfferAsThe
         if (c.free) panel->OnGetFreeButtonClicked();
         else panel->OnRewardedButtonClicked(c.online);
         EXPECT_EQ(accepted, c.accepted);
-        if (!c.online) EXPECT_EQ(ads.showRewardedCalls, shows);
+        if (!c.online) {
+            EXPECT_EQ(ads.showRewardedCalls, shows);
+        }
         auto* resource = MakeWorldPanel<ResourceOfferHolderPanel>();
         accepted.clear();
         if (!c.free) {

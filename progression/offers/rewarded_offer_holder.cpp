@@ -228,9 +228,11 @@ void PowerUpRewardedOfferHolder::OnDisable() {
 void PowerUpRewardedOfferHolder::OnUserEnteredInteractionArea(engine::GameObject* user) {
     RewardedOfferHolder::OnUserEnteredInteractionArea(user);
     if (activateImmediately) {
+        // Taken and shrinking: an ad now could not pay.
+        if (isCollected) return;
         engine::Ref<PowerUpRewardedOfferHolder> self = this;
         GameAdvertisementManager::Instance()->HasRewarded([self] {
-            if (!self) return;
+            if (!self || self->isCollected) return;
             GameAdvertisementManager::Instance()->ShowRewarded([self] {
                 if (self) self->OnImmediateAdWatched();
             });

@@ -292,6 +292,21 @@ TEST_F(RewardedOfferHolderTest, AnImmediatePowerUpOfferGrantsOnlyForAWatchedAd) 
     }
 }
 
+TEST_F(RewardedOfferHolderTest, SteppingIntoATakenImmediateOfferShowsNoAdThatCouldNotPay) {
+    AddPowerUp(PowerUpID::GoldenPickaxe, 45.0f);
+    MakePowerUpsController();
+    PowerUpRewardedOfferHolder* offer = MakePowerUpOffer(PowerUpID::GoldenPickaxe, 4, true);
+    Enter(AreaOf(offer->gameObject()), player.object);
+    ASSERT_TRUE(offer->IsCollected());
+    EXPECT_EQ(ads.showRewardedCalls, 1);
+    // Out and in again while it shrinks away.
+    Exit(AreaOf(offer->gameObject()), player.object);
+    Step(3);
+    Enter(AreaOf(offer->gameObject()), player.object);
+    EXPECT_EQ(ads.showRewardedCalls, 1);
+    EXPECT_EQ(OfferReports().size(), 1u);
+}
+
 TEST_F(RewardedOfferHolderTest, AnAreaSwitchedOnUnderAStandingPlayerReportsItsEntry) {
     AddPowerUp(PowerUpID::GoldenPickaxe, 45.0f);
     MakePowerUpsController();

@@ -4,6 +4,7 @@
 
 #include "actors/player/player.h"
 #include "economy/areas/interaction_area.h"
+#include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "framework/sequences/game_sequence_controller.h"
 #include "progression/offers/testing/offers_fixture.h"
@@ -96,6 +97,25 @@ TEST_F(MountRewardedOfferTest, TheFirstOfferArrivesAtThePhysicsStepThatCountsPas
     const size_t arrivals = sequence.count();
     FixedSteps(200);
     EXPECT_EQ(sequence.count(), arrivals) << "nothing more arrives until a hover-board ride ends";
+}
+
+TEST_F(MountRewardedOfferTest, TheScheduleCountsGameTimeThroughThePhysicsSteps) {
+    struct Case {
+        float timeScale;
+        int frames;  // 0.02 s frames of real time until the arrival: four physics steps of game time
+    };
+    for (const Case& c : {Case{1.0f, 4}, Case{0.5f, 8}}) {
+        SCOPED_TRACE(c.timeScale);
+        engine::Time::SetTimeScale(c.timeScale);
+        MountRewardedOfferHolder* offer = MakeMountOffer({1, 0, 0});
+        DomeGrew(10.0f);
+        // Within a frame: where the step clock stands when the count begins.
+        EXPECT_NEAR(StepsUntilArrival(40), c.frames, 1);
+        engine::Time::SetTimeScale(1.0f);
+        RunArrival();
+        engine::Destroy(offer->gameObject());
+        Step();
+    }
 }
 
 TEST_F(MountRewardedOfferTest, AnOfferOutsideTheDomeWaitsUntilTheDomeHasGrownOverIt) {

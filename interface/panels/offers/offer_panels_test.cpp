@@ -420,3 +420,44 @@ TEST_F(PowerUpOfferHolderPanelTest, OnlyTheResourcePanelRefreshesItsButtonWhenIt
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PowerUpOfferHolderPanelTest, TheResourceHeaderAndPanelShowTheAmountWithTheTypesSpriteOrTheirOwn) {
+    const engine::AssetRef<engine::Sprite> own(std::make_shared<engine::Sprite>(), "own.json");
+    const engine::AssetRef<engine::Sprite> coin(std::make_shared<engine::Sprite>(), "coin.json");
+    struct Case {
+        const char* name;
+        engine::AssetRef<engine::Sprite> given;
+        int amount;
+        engine::AssetRef<engine::Sprite> shown;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"the type's sprite", coin, 60, coin, "60"},
+        {"a type without a sprite", engine::AssetRef<engine::Sprite>(), 1250, own, "1250"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine::GameObject* h = engine::GameObject::Create("Header");
+        auto* header = h->AddComponent<ResourceRewardedOfferHeader>();
+        header->resourceImage = engine::GameObject::Create("Icon", h->transform())->AddComponent<engine::Image>();
+        header->resourceImage->SetSprite(own);
+        header->resourceAmountText = engine::GameObject::Create("Amount", h->transform())->AddComponent<engine::Text>();
+        header->Initialize(c.given, c.amount);
+        EXPECT_EQ(header->resourceImage->sprite(), c.shown);
+        EXPECT_EQ(header->resourceAmountText->text(), c.text);
+
+        auto* panel = MakeWorldPanel<ResourceOfferHolderPanel>();
+        auto* button = engine::GameObject::Create("Button", panel->transform())->AddComponent<ResourceOfferRewardedButton>();
+        button->resourceImage = engine::GameObject::Create("Icon", button->transform())->AddComponent<engine::Image>();
+        button->resourceImage->SetSprite(own);
+        button->resourceAmountText = engine::GameObject::Create("Amount", button->transform())->AddComponent<engine::Text>();
+        panel->rewardedButton = button;
+        panel->Initialize(c.given, c.amount);
+        EXPECT_EQ(button->resourceImage->sprite(), c.shown);
+        EXPECT_EQ(button->resourceAmountText->text(), c.text);
+    }
+}
+
+}  // namespace

@@ -76,7 +76,14 @@ void ResourceOfferHolderPanel::OnDisable() {
 
 void ResourceOfferHolderPanel::Initialize(const engine::AssetRef<engine::Sprite>& resourceImageSprite,
                                           int resourceAmount) {
-    if (auto* b = rewardedButton.get()) b->Initialize(resourceImageSprite, resourceAmount);
+    ResourceOfferRewardedButton* b = rewardedButton.get();
+    if (!b) return;
+    if (resourceImageSprite) {
+        b->Initialize(resourceImageSprite, resourceAmount);
+    } else if (auto* t = b->resourceAmountText.get()) {
+        // A type without a sprite of its own keeps the icon the panel was made with.
+        t->SetText(fmt::format("{}", resourceAmount));
+    }
 }
 
 void ResourceOfferHolderPanel::OnRwButtonClicked(bool success) {
@@ -87,6 +94,7 @@ void ResourceOfferHolderPanel::OnRwButtonClicked(bool success) {
 
 void ResourceRewardedOfferHeader::Initialize(const engine::AssetRef<engine::Sprite>& resourceImageSprite,
                                              int resourceAmount) {
-    if (auto* i = resourceImage.get()) i->SetSprite(resourceImageSprite);
+    // A type without a sprite of its own keeps the icon the header was made with.
+    if (auto* i = resourceImage.get(); i && resourceImageSprite) i->SetSprite(resourceImageSprite);
     if (auto* t = resourceAmountText.get()) t->SetText(fmt::format("{}", resourceAmount));
 }

@@ -76,6 +76,7 @@ void After(float seconds, std::function<void()> fn, const engine::Object* owner)
 void PumpMachineRocket::Describe(engine::Settings<PumpMachineRocket>& s) {
     s.Field("pumpMachineRocketId", &PumpMachineRocket::pumpMachineRocketId);
     s.Field("connectedDomeArea", &PumpMachineRocket::connectedDomeArea);
+    s.Field("connectedDomeAreaName", &PumpMachineRocket::connectedDomeAreaName);
     s.Field("delayBeforeLaunch", &PumpMachineRocket::delayBeforeLaunch);
     s.Field("cameraMoveDelayOnStart", &PumpMachineRocket::cameraMoveDelayOnStart);
     s.Field("cameraMoveDurationToConnectedDome", &PumpMachineRocket::cameraMoveDurationToConnectedDome);
@@ -100,6 +101,26 @@ void PumpMachineRocket::Awake() {
     _savableObject = GetComponent<SavableObject>();
     _movementController = GetComponent<PumpMachineRocketMovementController>();
     _saveData = std::make_shared<PumpMachineRocketSaveData>();
+    ConnectedDomeArea();
+}
+
+DomeArea* PumpMachineRocket::ConnectedDomeArea() {
+    if (connectedDomeArea || connectedDomeAreaName.empty()) return connectedDomeArea.get();
+    // Closed areas are inactive until their rocket opens them, so the search takes inactive ones.
+    engine::Transform* top = transform();
+    if (Planet* planet = GetComponentInParent<Planet>(true))
+        top = planet->transform();
+    else
+        while (top->parent()) top = top->parent();
+    for (DomeArea* area : top->GetComponentsInChildren<DomeArea>(true)) {
+        if (area->gameObject()->name() != connectedDomeAreaName) continue;
+        connectedDomeArea = area;
+        return area;
+    }
+    engine::Log::Error("Rocket {}: no dome area named \"{}\" on its planet; the launch opens nothing",
+                       gameObject()->name(), connectedDomeAreaName);
+    connectedDomeAreaName.clear();
+    return nullptr;
 }
 
 ::ResourceGatherController* PumpMachineRocket::ResourceGatherController() const {
@@ -142,7 +163,7 @@ void PumpMachineRocket::OnLoading(std::shared_ptr<ObjectSaveData> data) {
     }
     if (_saveData->IsLaunched) {
         // Flown before: the area it opened is open, at once and without a word to the rest of the game.
-        if (DomeArea* area = connectedDomeArea.get()) {
+        if (DomeArea* area = ConnectedDomeArea()) {
             area->gameObject()->SetActive(true);
             area->Initialize(true);
         }
@@ -235,7 +256,7 @@ void PumpMachineRocket::LaunchRocket() {
                 if (auto* ps = r->rocketLaunchAndLandParticle.get()) ps->Play(true);
         },
         this);
-    DomeArea* area = connectedDomeArea.get();
+    DomeArea* area = ConnectedDomeArea();
     const engine::Vector3 landing = area ? area->transform()->position() : transform()->position();
     After(
         delayBeforeLaunch,
@@ -305,7 +326,7 @@ void PumpMachineRocket::OpenConnectedArea() {
     auto opened = [self] {
         if (auto* r = self.get()) r->OnConnectedAreaOpened();
     };
-    if (DomeArea* area = connectedDomeArea.get())
+    if (DomeArea* area = ConnectedDomeArea())
         area->Initialize(false, opened);
     else
         opened();

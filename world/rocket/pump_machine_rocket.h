@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <map>
+#include <string>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,9 @@ public:
 
     int pumpMachineRocketId = 0;
     engine::Ref<DomeArea> connectedDomeArea;
+    // Names the area among the planet's objects when the reference cannot be made (the rocket comes
+    // in a template of its own, and the area lives in the planet's file).
+    std::string connectedDomeAreaName;
     float delayBeforeLaunch = 0.5f;
     float cameraMoveDelayOnStart = 0.5f;
     float cameraMoveDurationToConnectedDome = 1.0f;
@@ -91,6 +95,7 @@ private:
     void OnCollectorExitedInteractionArea(Collector* collector);
     void OnLoading(std::shared_ptr<ObjectSaveData> data);
     void SetGathering(bool value);
+    DomeArea* ConnectedDomeArea();
     // The record takes what remains of the stage being paid, as the controller has it now.
     void CopyLiveAmountsIntoRecord();
     void StartFlight(engine::Vector3 landing);

@@ -55,6 +55,8 @@ void SpaceshipLaunchController::ActivateLaunchController() {
         return;
     }
     if (auto* holder = launchAreaFillHolder.get()) holder->SetActive(true);
+    // The ring shows empty until the player stands on the pad.
+    if (!_isLaunchStarted) SetFill(0.0f);
     InteractionArea* area = launchArea.get();
     if (!area) {
         engine::Log::Error("Spaceship {} has no launch area; it cannot be boarded", gameObject()->name());

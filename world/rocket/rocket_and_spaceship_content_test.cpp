@@ -12,6 +12,7 @@
 #include "engine/testing/source_content.h"
 #include "framework/events/event_manager.h"
 #include "framework/events/game_events.h"
+#include "framework/save/save_manager.h"
 #include "world/dome/dome.h"
 #include "world/dome/dome_area.h"
 #include "world/flow/game_manager.h"
@@ -84,6 +85,9 @@ TEST_F(RocketAndSpaceshipContentTest, PlanetOneLeadsThroughTheRocketAndTheSpaces
     EXPECT_FALSE(ship->LaunchController()->launchArea->gameObject()->activeSelf());
     engine::GameObject* player = PlayerObject();
     ASSERT_NE(player, nullptr);
+    // The orientation tutorial holds saving back until the first payment onto the sell pad; this
+    // road starts past it.
+    Brindle::SaveManager::SaveManager::Instance()->SetCanSave(true);
 
     // The rocket: paid on its area, it flies to Dome Area B and opens it.
     Afford(*rocket->ResourceGatherController());

@@ -9,6 +9,8 @@
 #include "engine/routines/routine.h"
 
 class BreakableResourceProvider;
+class Citizen;
+class DnaBuilding;
 class Dome;
 class PumpMachineBuilding;
 
@@ -20,6 +22,8 @@ public:
     bool activeAtStart = false;
     float initializationDuration = 3.0f;
     bool thereWillBeCitizens = false;
+    // The building whose citizens work for this area.
+    engine::Ref<DnaBuilding> dnaBuilding;
 
     // The deposits citizens of this area may break, in the order the search goes through them.
     std::vector<engine::Ref<BreakableResourceProvider>> resourceProviders;
@@ -59,6 +63,7 @@ private:
     engine::Routine CountWhenDomeIsSized();
     void OnDomeSizeIncreased(engine::Ref<Dome> dome);
     void OnProviderChanged(BreakableResourceProvider* provider);
+    void OnCitizenSpawned(engine::Ref<DnaBuilding> building, engine::Ref<Citizen> citizen);
 
     mutable engine::Ref<Dome> _dome;
     mutable engine::Ref<PumpMachineBuilding> _pumpMachine;

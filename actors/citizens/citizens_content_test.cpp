@@ -50,9 +50,12 @@ protected:
         domeObject->transform()->SetLocalScale({20, 20, 20});
         auto* dome = domeObject->AddComponent<Dome>();
         GameObject::Create("Pump", root->transform())->AddComponent<PumpMachineBuilding>()->dome = dome;
+        // The box stands outside the area's objects, as the planets place it; the area names it.
         GameObject* boxObject = engine::Instantiate(Template("templates/economy/buildings/warehouse_box.json"),
-                                                    {-5, 0, 0}, engine::Quaternion::identity(), root->transform());
+                                                    {-5, 0, 0}, engine::Quaternion::identity());
+        boxObject->SetActive(true);
         box = boxObject->GetComponent<WarehouseBox>();
+        area->warehouseBox = box;
         root->SetActive(true);
         // The rock's collider is in the nav mesh from now on.
         Step(2);

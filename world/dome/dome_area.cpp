@@ -5,6 +5,7 @@
 #include "actors/citizens/citizen.h"
 #include "economy/buildings/dna/dna_building.h"
 #include "economy/buildings/pump_machine/pump_machine_building.h"
+#include "economy/buildings/warehouse/warehouse_box.h"
 #include "economy/providers/breakable_resource_provider.h"
 #include "engine/core/field_json.h"
 #include "engine/core/game_object.h"
@@ -25,6 +26,7 @@ void DomeArea::Describe(engine::Settings<DomeArea>& s) {
     s.Field("initializationDuration", &DomeArea::initializationDuration);
     s.Field("thereWillBeCitizens", &DomeArea::thereWillBeCitizens);
     s.Field("dnaBuilding", &DomeArea::dnaBuilding);
+    s.Field("warehouseBox", &DomeArea::warehouseBox);
     s.Field("resourceProviders", &DomeArea::resourceProviders);
 }
 

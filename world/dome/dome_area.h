@@ -11,6 +11,7 @@
 class BreakableResourceProvider;
 class Citizen;
 class DnaBuilding;
+class WarehouseBox;
 class Dome;
 class PumpMachineBuilding;
 
@@ -24,6 +25,8 @@ public:
     bool thereWillBeCitizens = false;
     // The building whose citizens work for this area.
     engine::Ref<DnaBuilding> dnaBuilding;
+    // Where its citizens deliver; without one they look for a box among the area's children.
+    engine::Ref<WarehouseBox> warehouseBox;
 
     // The deposits citizens of this area may break, in the order the search goes through them.
     std::vector<engine::Ref<BreakableResourceProvider>> resourceProviders;

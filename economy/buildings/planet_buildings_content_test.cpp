@@ -20,6 +20,7 @@
 #include "economy/transfer/single_resource_transfers.h"
 #include "engine/content/content_library.h"
 #include "engine/content/scene_manager.h"
+#include "engine/testing/pointer_script.h"
 #include "engine/testing/source_content.h"
 #include "engine/ui/button.h"
 #include "framework/save/save_manager.h"
@@ -133,8 +134,12 @@ TEST_F(PlanetBuildingsContentTest, TheGearBuildingSellsThePickaxeLevelTheCrystal
     const int level = gear->upgrade->GetCurrentLevel();
     Give(ResourceType::Money, 25);
     Give(ResourceType::Wood, 10);
-    gear->interactionArea->InteractionAreaUserEnteredArea.Raise(Player());
-    Tap(gear->upgradeBuildingPanel.get());
+    // Walk into its area and tap the panel's button on the screen, as a player does.
+    const engine::Vector3 spot = gear->interactionArea->transform()->position();
+    Player()->transform()->SetPosition({spot.x, 0.0f, spot.z});
+    ASSERT_TRUE(StepUntil([&] { return gear->upgradeBuildingPanel->gameObject()->activeInHierarchy(); }, 2.0f));
+    RunSeconds(2.0f);  // the camera catches up
+    ASSERT_TRUE(engine::testing::PointerScript().Click(gear->upgradeBuildingPanel->upgradeButton->gameObject()));
     EXPECT_EQ(gear->upgrade->GetCurrentLevel(), level + 1);
     EXPECT_EQ(gear->upgrade->upgradeType, UpgradeType::WeaponDamage);
     EXPECT_EQ(gear->upgrade->targetId, UpgradeTargetId::Pickaxe);
@@ -220,6 +225,30 @@ TEST_F(PlanetBuildingsContentTest, TheConverterTurnsTheWoodItIsFedIntoPlanksOnIt
     EXPECT_GE(Player()->GetComponent<Collector>()->resourceBag->GetResourceAmount(ResourceType::WoodPlank), planks)
         << "the planks ride in the bag to the sell building";
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u) << log.Messages(engine::LogLevel::Error).front();
+}
+
+TEST_F(PlanetBuildingsContentTest, ThePlayerTakesWhatTheWarehouseHoldsAndABoxStandsReady) {
+    Planet* planet = OpenPlanetOne();
+    ASSERT_NE(planet, nullptr);
+    ASSERT_TRUE(Open(Pad(planet, "Warehouse Pad")));
+    auto* warehouse = planet->GetComponentInChildren<Warehouse>(true);
+    ASSERT_NE(warehouse, nullptr);
+    auto* box = planet->GetComponentInChildren<WarehouseBox>(true);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->IsAvailable()) << "an empty box on the ground takes citizens' loads";
+    // What a drone brought in.
+    warehouse->ResourceBag()->ChangeCurrentAmount(ResourceType::Iron, 4);
+    ResourceBag* playerBag = Player()->GetComponent<Collector>()->resourceBag.get();
+    const int heldBefore = ResourceController::Instance()->GetResourceAmount(ResourceType::Iron);
+    const int bagBefore = playerBag->GetResourceAmount(ResourceType::Iron);
+    auto* takeOut = warehouse->GetComponent<WarehouseResourceCollectController>();
+    ASSERT_NE(takeOut, nullptr);
+    const engine::Vector3 spot = takeOut->playerInteractionArea->transform()->position();
+    Player()->transform()->SetPosition({spot.x, 0.0f, spot.z});
+    ASSERT_TRUE(StepUntil([&] { return warehouse->ResourceBag()->CurrentAmount() == 0; }, 5.0f));
+    RunSeconds(1.0f);
+    EXPECT_GE(ResourceController::Instance()->GetResourceAmount(ResourceType::Iron), heldBefore + 4);
+    EXPECT_GE(playerBag->GetResourceAmount(ResourceType::Iron), bagBefore + 4);
 }
 
 }  // namespace

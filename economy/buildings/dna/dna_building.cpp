@@ -145,6 +145,9 @@ void DnaBuilding::ProduceCitizen(int) {
         sign->ShowTimerIndicator(true);
     }
     const int idx = templates ? engine::Random::Range(0, static_cast<int>(templates->size())) : 0;
+    if (!sleepingCitizenPrefab)
+        engine::Log::Error("DNA building {}: no sleeping citizen template; the citizen comes out without one",
+                           gameObject()->name());
     if (engine::GameObject* prefab = sleepingCitizenPrefab.get()) {
         engine::GameObject* model = engine::Instantiate(prefab, creationTankTransform ? creationTankTransform.get()
                                                                                       : transform(),
@@ -177,6 +180,15 @@ void DnaBuilding::Update() {
         _isReadyToExtractCitizen = false;
         if (auto* a = tankAnimator.get()) a->SetBool(kTankExtractFlag, true);
         _currentSleepingCitizen->SetIdleBool(false);
+    } else if (_isReadyToExtractCitizen) {
+        // No model grew in the tank (a broken template): the paid citizen still comes, straight out.
+        _isReadyToExtractCitizen = false;
+        const engine::Vector3 at =
+            citizenDestinationTransform ? citizenDestinationTransform->position() : transform()->position();
+        if (MakeCitizen(0, at, engine::Quaternion::identity()))
+            GameEventManager::Instance()->SendCitizenSpawnedEvent(CurrentLevelId(), dnaBuildingId, TotalPlaytime());
+        _isCreatingCitizen = false;
+        CitizenProduced.Raise();
     }
 }
 

@@ -397,4 +397,20 @@ TEST_F(DnaBuildingTest, ARecordOfAnotherKindIsNotLoaded) {
     EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "another kind"));
 }
 
+TEST_F(DnaBuildingTest, WithoutASleepingModelThePaidCitizenStillComesOut) {
+    MakePopulation({"Worker"});
+    MakeBuilding({Cost({{ResourceType::Money, 10}}), Cost({{ResourceType::Money, 10}})}, 2.0f);
+    building->sleepingCitizenPrefab = nullptr;
+    Load();
+    player = MakeCollector("Player", {10, 0, 0});
+    Enter();
+    panel->ClickUpgradeButton();
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "no sleeping citizen template"));
+    RunSeconds(2.1f);
+    ASSERT_EQ(spawned.size(), 1u);
+    EXPECT_LT(engine::Vector3::Distance(spawned[0]->transform()->position(), {10, 0, 3}), 0.01f);
+    EXPECT_FALSE(building->IsCreatingCitizen()) << "the building does not hang waiting for a tank that never opens";
+    EXPECT_TRUE(pay->IsPanelShown()) << "the next citizen is offered";
+}
+
 }  // namespace

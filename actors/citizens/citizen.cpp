@@ -2,6 +2,7 @@
 
 #include "actors/citizens/citizen_warehouse_box.h"
 #include "economy/bags/resource_bag.h"
+#include "economy/buildings/warehouse/warehouse_box.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
@@ -14,7 +15,13 @@ ICitizenWarehouseBox* Citizen::GetWarehouseBox() const {
     if (_warehouseBoxComponent) return _warehouseBox;
     _warehouseBox = nullptr;
     DomeArea* area = _domeArea.get();
-    if (!area || engine::Time::time() < _nextBoxSearch) return nullptr;
+    if (!area) return nullptr;
+    if (WarehouseBox* named = area->warehouseBox.get()) {
+        _warehouseBox = named;
+        _warehouseBoxComponent = named;
+        return _warehouseBox;
+    }
+    if (engine::Time::time() < _nextBoxSearch) return nullptr;
     _nextBoxSearch = engine::Time::time() + 1.0f;
     if (auto* box = area->GetComponentInChildren<ICitizenWarehouseBox>(true)) {
         _warehouseBox = box;

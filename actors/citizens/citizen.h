@@ -20,8 +20,8 @@ public:
 
     DomeArea* GetDomeArea() const { return _domeArea.get(); }
     ResourceBag* GetResourceBag() const { return _resourceBag.get(); }
-    // The area's warehouse box (the first among the area's children), or null. Looked up at
-    // Initialize and again, at most once a second, while there is none.
+    // The area's warehouse box: the one the area names, else the first among its children (looked
+    // up again at most once a second while there is none); null without either.
     ICitizenWarehouseBox* GetWarehouseBox() const;
 
     // Takes its bag, moves under the area keeping its place and initializes every part in order.

@@ -3,7 +3,6 @@
 #include "actors/citizens/citizen.h"
 #include "actors/citizens/citizen_movement_controller.h"
 #include "actors/citizens/citizen_state_controller.h"
-#include "actors/citizens/testing/citizen_rig.h"
 #include "economy/bags/resource_bag.h"
 #include "economy/buildings/pump_machine/pump_machine_building.h"
 #include "economy/providers/breakable_resource_provider.h"
@@ -14,6 +13,7 @@
 #include "engine/testing/nav_planet.h"
 #include "engine/testing/source_content.h"
 #include "world/dome/dome.h"
+#include "economy/buildings/warehouse/warehouse_box.h"
 
 namespace {
 
@@ -36,7 +36,7 @@ protected:
         return t;
     }
 
-    // An open area of radius 10 with a rock of the game's own and a box to the west.
+    // An open area of radius 10 with a rock and a warehouse box of the game's own.
     void MakeArea() {
         GameObject* root = GameObject::Create("Area", nullptr, false);
         area = root->AddComponent<DomeArea>();
@@ -50,9 +50,12 @@ protected:
         domeObject->transform()->SetLocalScale({20, 20, 20});
         auto* dome = domeObject->AddComponent<Dome>();
         GameObject::Create("Pump", root->transform())->AddComponent<PumpMachineBuilding>()->dome = dome;
-        GameObject* boxObject = GameObject::Create("Box", root->transform());
-        boxObject->transform()->SetPosition({-5, 0, 0});
-        box = boxObject->AddComponent<citizen_testing::RecordingBox>();
+        // The box stands outside the area's objects, as the planets place it; the area names it.
+        GameObject* boxObject = engine::Instantiate(Template("templates/economy/buildings/warehouse_box.json"),
+                                                    {-5, 0, 0}, engine::Quaternion::identity());
+        boxObject->SetActive(true);
+        box = boxObject->GetComponent<WarehouseBox>();
+        area->warehouseBox = box;
         root->SetActive(true);
         // The rock's collider is in the nav mesh from now on.
         Step(2);
@@ -65,7 +68,8 @@ protected:
 
     DomeArea* area = nullptr;
     BreakableResourceProvider* rock = nullptr;
-    citizen_testing::RecordingBox* box = nullptr;
+    WarehouseBox* box = nullptr;
+    int Stored() const { return box->BoxResourceBag()->CurrentAmount(); }
 };
 
 TEST_F(CitizensContentTest, ACitizenOfTheGameBreaksARockAndCarriesItsOreToTheBox) {
@@ -82,15 +86,14 @@ TEST_F(CitizensContentTest, ACitizenOfTheGameBreaksARockAndCarriesItsOreToTheBox
     ResourceBag* bag = citizen->GetResourceBag();
     ASSERT_NE(bag, nullptr);
 
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(citizen->GetWarehouseBox(), box) << "the box of the game answers its area's citizens";
     // More than ten units in the bag send it to the box before the rock is quite broken.
-    ASSERT_TRUE(StepUntil([&] { return box->stored > 10; }, 40.0f)) << "the ore reaches the box";
-    ASSERT_GE(box->journal.size(), 2u);
-    EXPECT_EQ(box->journal[0], "Add");
-    EXPECT_EQ(box->journal[1], "Open");
+    ASSERT_TRUE(StepUntil([&] { return Stored() > 10; }, 40.0f)) << "the ore reaches the box";
     ASSERT_TRUE(StepUntil([&] { return rock->IsDestroyed(); }, 40.0f)) << "it comes back to finish the rock";
     RunSeconds(2.0f);
     // What broke off last may lie about for the player: the worker lets go of a broken rock at once.
-    EXPECT_LE(box->stored + bag->CurrentAmount(), rock->resourceAmount);
+    EXPECT_LE(Stored() + bag->CurrentAmount(), rock->resourceAmount);
     EXPECT_EQ(State(citizen), "Idle") << "nothing left to break";
 }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 
+#include "actors/citizens/citizen.h"
+#include "economy/buildings/dna/dna_building.h"
 #include "economy/buildings/pump_machine/pump_machine_building.h"
+#include "economy/buildings/warehouse/warehouse_box.h"
 #include "economy/providers/breakable_resource_provider.h"
 #include "engine/core/field_json.h"
 #include "engine/core/game_object.h"
@@ -22,6 +25,8 @@ void DomeArea::Describe(engine::Settings<DomeArea>& s) {
     s.Field("activeAtStart", &DomeArea::activeAtStart);
     s.Field("initializationDuration", &DomeArea::initializationDuration);
     s.Field("thereWillBeCitizens", &DomeArea::thereWillBeCitizens);
+    s.Field("dnaBuilding", &DomeArea::dnaBuilding);
+    s.Field("warehouseBox", &DomeArea::warehouseBox);
     s.Field("resourceProviders", &DomeArea::resourceProviders);
 }
 
@@ -71,6 +76,7 @@ void DomeArea::Initialize(bool atStart, std::function<void()> initializationComp
 void DomeArea::OnEnable() {
     if (!thereWillBeCitizens) return;
     Brindle::EventManager::Get<DomeSizeIncreased>().AddListener(this, &DomeArea::OnDomeSizeIncreased);
+    Brindle::EventManager::Get<CitizenSpawned>().AddListener(this, &DomeArea::OnCitizenSpawned);
     for (auto& provider : resourceProviders) {
         if (!provider) continue;
         provider->Destroyed.Add(this, &DomeArea::OnProviderChanged);
@@ -82,6 +88,7 @@ void DomeArea::OnEnable() {
 void DomeArea::OnDisable() {
     if (!_listening) return;
     Brindle::EventManager::Get<DomeSizeIncreased>().RemoveListener(this, &DomeArea::OnDomeSizeIncreased);
+    Brindle::EventManager::Get<CitizenSpawned>().RemoveListener(this, &DomeArea::OnCitizenSpawned);
     for (auto& provider : resourceProviders) {
         if (!provider) continue;
         provider->Destroyed.Remove(this, &DomeArea::OnProviderChanged);
@@ -98,6 +105,12 @@ engine::Routine DomeArea::CountWhenDomeIsSized() {
 }
 
 void DomeArea::OnDomeSizeIncreased(engine::Ref<Dome>) { UpdateResourceProviderAvailability(); }
+
+// Citizens of other areas' buildings are left to their own areas.
+void DomeArea::OnCitizenSpawned(engine::Ref<DnaBuilding> building, engine::Ref<Citizen> citizen) {
+    if (!building || !citizen || building.get() != dnaBuilding.get()) return;
+    citizen->Initialize(this);
+}
 
 void DomeArea::OnProviderChanged(BreakableResourceProvider*) { UpdateResourceProviderAvailability(); }
 

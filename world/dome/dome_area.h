@@ -9,6 +9,9 @@
 #include "engine/routines/routine.h"
 
 class BreakableResourceProvider;
+class Citizen;
+class DnaBuilding;
+class WarehouseBox;
 class Dome;
 class PumpMachineBuilding;
 
@@ -20,6 +23,10 @@ public:
     bool activeAtStart = false;
     float initializationDuration = 3.0f;
     bool thereWillBeCitizens = false;
+    // The building whose citizens work for this area.
+    engine::Ref<DnaBuilding> dnaBuilding;
+    // Where its citizens deliver; without one they look for a box among the area's children.
+    engine::Ref<WarehouseBox> warehouseBox;
 
     // The deposits citizens of this area may break, in the order the search goes through them.
     std::vector<engine::Ref<BreakableResourceProvider>> resourceProviders;
@@ -59,6 +66,7 @@ private:
     engine::Routine CountWhenDomeIsSized();
     void OnDomeSizeIncreased(engine::Ref<Dome> dome);
     void OnProviderChanged(BreakableResourceProvider* provider);
+    void OnCitizenSpawned(engine::Ref<DnaBuilding> building, engine::Ref<Citizen> citizen);
 
     mutable engine::Ref<Dome> _dome;
     mutable engine::Ref<PumpMachineBuilding> _pumpMachine;

@@ -1,9 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <filesystem>
 
+#include "economy/areas/interaction_area.h"
 #include "economy/buildings/buildings_controller.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/shape_geometry.h"
+#include "world/unlock/unlock_area.h"
 #include "economy/buildings/pump_machine/pump_machine_building.h"
 #include "engine/content/content_library.h"
 #include "engine/content/content_root.h"
@@ -69,6 +75,91 @@ TEST_F(PlanetContentTest, BothPlanetTemplatesArePlayable) {
         Planet* planet = root->GetComponent<Planet>();
         ASSERT_NE(planet, nullptr) << path;
         ExpectPlayable(*planet);
+    }
+}
+
+// The ground footprint of an area's trigger: its four corners on the plane (a box turned as it stands,
+// anything else by its bounds).
+std::array<engine::Vector2, 4> Footprint(const engine::Collider& collider) {
+    const engine::WorldShape shape = collider.ComputeWorldShape();
+    engine::Vector3 c = shape.center, x{shape.halfExtents.x, 0, 0}, z{0, 0, shape.halfExtents.z};
+    if (shape.kind == engine::WorldShape::Kind::Box) {
+        x = shape.rotation * x;
+        z = shape.rotation * z;
+    } else {
+        const engine::Bounds b = collider.bounds();
+        c = b.center;
+        x = {b.extents.x, 0, 0};
+        z = {0, 0, b.extents.z};
+    }
+    auto at = [](engine::Vector3 p) { return engine::Vector2(p.x, p.z); };
+    return {at(c - x - z), at(c + x - z), at(c + x + z), at(c - x + z)};
+}
+
+// Separating axes: two turned rectangles are apart when some edge normal splits them by `gap`.
+bool Apart(const std::array<engine::Vector2, 4>& a, const std::array<engine::Vector2, 4>& b, float gap) {
+    for (const auto* shape : {&a, &b}) {
+        for (int i = 0; i < 2; ++i) {
+            const engine::Vector2 edge = (*shape)[i + 1] - (*shape)[i];
+            const engine::Vector2 axis = engine::Vector2(-edge.y, edge.x).normalized();
+            float minA = 1e9f, maxA = -1e9f, minB = 1e9f, maxB = -1e9f;
+            for (const engine::Vector2& p : a) {
+                minA = std::min(minA, engine::Vector2::Dot(p, axis));
+                maxA = std::max(maxA, engine::Vector2::Dot(p, axis));
+            }
+            for (const engine::Vector2& p : b) {
+                minB = std::min(minB, engine::Vector2::Dot(p, axis));
+                maxB = std::max(maxB, engine::Vector2::Dot(p, axis));
+            }
+            if (maxA + gap <= minB || maxB + gap <= minA) return true;
+        }
+    }
+    return false;
+}
+
+// A player standing in one area must not stand in another: overlapping triggers would pay two
+// buildings at once or open one panel over another's. A pad and what it opens never stand together.
+TEST_F(PlanetContentTest, NoTwoAreasOfAPlanetOverlap) {
+    constexpr float kGap = 0.3f;
+    for (const char* path : {"templates/world/planet_1.json", "templates/world/planet_2.json"}) {
+        SCOPED_TRACE(path);
+        engine::GameObject* root = engine::ContentLibrary::Current().LoadTemplate(path);
+        ASSERT_NE(root, nullptr);
+        struct Placed {
+            InteractionArea* area;
+            std::string name;
+            std::array<engine::Vector2, 4> footprint;
+            std::vector<engine::GameObject*> opens;  // what the area's pad unlocks
+        };
+        std::vector<Placed> placed;
+        for (InteractionArea* area : root->GetComponentsInChildren<InteractionArea>(true)) {
+            const auto* collider = area->GetComponent<engine::Collider>();
+            // A sign's area only shows the sign as the player comes near; it takes and pays nothing.
+            if (!collider || area->gameObject()->name().find("Sign Area") != std::string::npos) continue;
+            const engine::Transform* parent = area->transform()->parent();
+            Placed p{area, (parent ? parent->gameObject()->name() + "/" : "") + area->gameObject()->name(),
+                     Footprint(*collider), {}};
+            for (UnlockArea* pad : root->GetComponentsInChildren<UnlockArea>(true))
+                if (pad->interactionArea.get() == area)
+                    for (const auto& opened : pad->unlockableObjects)
+                        if (opened) p.opens.push_back(opened.get());
+            placed.push_back(std::move(p));
+        }
+        ASSERT_GE(placed.size(), 5u);
+        auto opensOther = [](const Placed& pad, const Placed& other) {
+            for (engine::GameObject* o : pad.opens)
+                if (other.area->transform()->IsChildOf(o->transform())) return true;
+            return false;
+        };
+        for (size_t i = 0; i < placed.size(); ++i) {
+            for (size_t j = i + 1; j < placed.size(); ++j) {
+                if (opensOther(placed[i], placed[j]) || opensOther(placed[j], placed[i])) continue;
+                EXPECT_TRUE(Apart(placed[i].footprint, placed[j].footprint, kGap))
+                    << placed[i].name << " near (" << placed[i].footprint[0].x << ", " << placed[i].footprint[0].y
+                    << ") overlaps " << placed[j].name << " near (" << placed[j].footprint[0].x << ", "
+                    << placed[j].footprint[0].y << ")";
+            }
+        }
     }
 }
 

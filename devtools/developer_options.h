@@ -18,8 +18,8 @@ public:
     // Every number a developer types is held to these ends, and the page shows them.
     struct Bound {
         const char* property;
-        double min;
-        double max;
+        float min;
+        float max;
     };
     static constexpr int kMaxTimeScale = 20;
     static constexpr float kMinRenderScale = 0.1f;

@@ -61,12 +61,14 @@ TesseraDemoScript* DeveloperTools::demo() const { return gameObject()->GetCompon
 
 void DeveloperTools::DrawScenesPage(engine::DevToolkit& kit) {
     const int count = engine::SceneManager::sceneCountInBuild();
-    for (int index : developerScenes) {
-        if (index < 0 || index >= count) {
-            kit.Label(fmt::format("Build index {} is not in the build", index));
+    for (const std::string& path : developerScenes) {
+        int index = -1;
+        for (int i = 0; i < count && index < 0; ++i)
+            if (engine::SceneManager::GetScenePathByBuildIndex(i) == path) index = i;
+        if (index < 0) {
+            kit.Label(fmt::format("{} is not in the build", path));
             continue;
         }
-        const std::string path = engine::SceneManager::GetScenePathByBuildIndex(index);
         if (kit.Button(fmt::format("Open {} ({})", path, index))) engine::SceneManager::LoadSceneAsync(index);
     }
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -16,8 +17,8 @@ public:
     static constexpr const char* kDemoPageTitle = "SDK demo";
     static constexpr const char* kScenesPageTitle = "Developer scenes";
 
-    // The build indices the scenes page offers (the developer scenes at the end of the build).
-    std::vector<int> developerScenes;
+    // The scene files the scenes page offers ("scenes/dev_prototypes.json"), found in the build list.
+    std::vector<std::string> developerScenes;
 
     static void Describe(engine::Settings<DeveloperTools>& s) {
         s.Field("developerScenes", &DeveloperTools::developerScenes);

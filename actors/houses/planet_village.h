@@ -11,6 +11,7 @@
 
 class CitizenHouse;
 class SavableObject;
+class VillageMoneyStackController;
 
 // What a village keeps in its planet's record.
 struct PlanetVillageSaveData {
@@ -45,6 +46,10 @@ public:
     bool IsInitialized() const { return _isInitialized; }
 
     void VillageHouseUnlocked();
+    // Adds to the village's money pile and saves what it then holds.
+    void AddMoneyToVillageStack(int amount);
+    void SetVillageMoneyStackBgActive(bool value);
+    VillageMoneyStackController* MoneyStackController() const { return _moneyStackController.get(); }
     CitizenHouse* GetFirstAvailableHouse() const;
     void CalculateHousePopulationAndCapacity();
     bool AreAllHousesUnlocked() const;
@@ -59,9 +64,11 @@ private:
     void OnLoading(std::shared_ptr<ObjectSaveData> data);
     engine::Routine InitializeAfterDelay();
     void Save();
+    void OnStackItemRemoved();
     std::vector<CitizenHouse*> UnlockedHouses() const;
 
     std::vector<engine::Ref<CitizenHouse>> _citizenHouses;
+    engine::Ref<VillageMoneyStackController> _moneyStackController;
     engine::Ref<SavableObject> _savableObject;
     std::shared_ptr<PlanetVillageSaveData> _saveData;
     engine::Vector3 _villageCenter;

@@ -6,7 +6,7 @@
 #include "engine/core/settings.h"
 #include "engine/devtools/dev_toolkit.h"
 
-class CitizenHouse;
+#include "actors/houses/citizen_house.h"
 
 // A citizen spawner for trying out the village: makes citizens from the templates given, each
 // resting inside a house picked at random, and sets the game's time scale while its settings are

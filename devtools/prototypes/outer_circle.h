@@ -9,7 +9,7 @@
 #include "engine/core/vector.h"
 #include "engine/devtools/dev_toolkit.h"
 
-class PlanetProp;
+#include "world/ground/planet_prop.h"
 
 // Where the developer's drawing aids draw: spheres, solid or as wire.
 class IGizmoSink {

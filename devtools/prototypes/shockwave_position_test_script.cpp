@@ -1,4 +1,4 @@
-#include "devtools/prototypes/shockwave_position_test.h"
+#include "devtools/prototypes/shockwave_position_test_script.h"
 
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"

@@ -1,4 +1,4 @@
-#include "devtools/prototypes/create_ai_test.h"
+#include "devtools/prototypes/create_ai_test_script.h"
 
 #include <algorithm>
 #include <fmt/format.h>

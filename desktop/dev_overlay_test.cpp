@@ -76,7 +76,17 @@ TEST_F(DevOverlayTest, AGamePageOpensAsATabAndDrawsWithTheOverlaysToolkit) {
     engine::DevPages::Current().Add("Tinted", [&](engine::DevToolkit& kit) {
         ++passes;
         overImGui = dynamic_cast<ImGuiToolkit*>(&kit) != nullptr;
+        kit.Heading("Every widget");
         kit.Label("A page of the game");
+        bool on = true;
+        float scale = 0.5f, delay = 0.08f;
+        int count = 3, choice = 1;
+        kit.Button("Go");
+        kit.Toggle("On", on);
+        kit.Slider("Scale", scale, 0.1f, 1.0f);
+        kit.IntField("Count", count);
+        kit.FloatField("Delay", delay);
+        kit.Choice("Kind", choice, {"Money", "Iron"});
         canvasWidth = kit.canvasWidth();
         kit.CanvasBackground({1, 0, 1, 1});
         kit.CanvasFontSize(20);

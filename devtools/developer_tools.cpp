@@ -32,14 +32,16 @@ void DeveloperTools::Awake() {
     _owner = true;
     engine::DontDestroyOnLoad(gameObject());
 
-    DeveloperOptions& options = DeveloperOptions::Install();
+    DeveloperOptions::Install();
     engine::GameObject* demo = engine::GameObject::Create("SDK demo");
     demo->transform()->SetParent(transform());
     demo->AddComponent<TesseraDemoScript>();
 
     engine::DevPages& pages = engine::DevPages::Current();
     const engine::Ref<engine::Object> owner(this);
-    pages.Add(DeveloperOptions::kPageTitle, [&options](engine::DevToolkit& kit) { options.DrawPage(kit); }, owner);
+    pages.Add(DeveloperOptions::kPageTitle, [](engine::DevToolkit& kit) {
+        if (DeveloperOptions* options = DeveloperOptions::Current()) options->DrawPage(kit);
+    }, owner);
     const engine::Ref<DeveloperTools> self(this);
     pages.Add(kDemoPageTitle, [self](engine::DevToolkit& kit) {
         if (!self) return;

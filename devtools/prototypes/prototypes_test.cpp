@@ -23,6 +23,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/testing/content_fixture.h"
+#include "engine/testing/physics_fixture.h"
 #include "engine/testing/pointer_script.h"
 #include "engine/testing/recording_toolkit.h"
 #include "engine/testing/scripted_random.h"
@@ -247,6 +248,23 @@ TEST_F(PrototypesTest, ACubePartDentsUnderPressureAndFallsAwayOnceDentedEnough) 
     const float perPress = 0.01f * static_cast<float>(moved) / static_cast<float>(part->originalVertices().size());
     EXPECT_NEAR(static_cast<float>(presses), std::floor(DestructableCubePart::kFallAwayAt / perPress) + 1.0f, 1.0f);
     EXPECT_EQ(DestructableCubePart::MeanDisplacement({}, {}), 0.0f);
+}
+
+TEST_F(PrototypesTest, TheCubeNotesWhereAColliderStandsInsideItAndForgetsItWhenItLeaves) {
+    using engine::testing::ShapeOptions;
+    GameObject* box = engine::testing::MakeBox("Cube", {0, 0, 0}, {2, 2, 2}, {.trigger = true, .record = false});
+    auto* cube = box->AddComponent<DesctructableCube>();
+    GameObject* ball = engine::testing::MakeSphere("Ball", {5, 0, 0}, 0.3f,
+                                                   {.body = ShapeOptions::Body::Kinematic, .record = false});
+    Step(3);
+    EXPECT_FALSE(cube->effector().has_value());
+    ball->transform()->SetPosition({0.5f, 0.2f, 0});
+    Step(3);
+    ASSERT_TRUE(cube->effector().has_value());
+    EXPECT_LT(Vector3::Distance(*cube->effector(), {0.5f, 0.2f, 0}), 1e-4f);
+    ball->transform()->SetPosition({5, 0, 0});
+    Step(3);
+    EXPECT_FALSE(cube->effector().has_value());
 }
 
 TEST_F(PrototypesTest, SceneButtonsOpenTheBootOrTheLoadingSceneAndPaceTheFrames) {

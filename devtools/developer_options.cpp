@@ -13,9 +13,11 @@
 #include "engine/core/time.h"
 #include "engine/render/render_quality.h"
 #include "framework/events/game_events.h"
+#include "interface/panels/planet_map/planet_selection_button.h"
 #include "progression/upgrades/game_upgrades_manager.h"
 #include "progression/upgrades/upgrade.h"
 #include "world/rendering/performance_manager.h"
+#include "world/records/game_save_data_controller.h"
 
 namespace {
 
@@ -199,4 +201,15 @@ void DeveloperOptions::DrawPage(engine::DevToolkit& kit) {
     if (kit.Button("UpgradeGunPower")) UpgradeGunPower();
     if (kit.Button("UpgradePickaxePower")) UpgradePickaxePower();
     if (kit.Button("UpgradeBackpackCapacity")) UpgradeBackpackCapacity();
+
+    // The map button shows only once switched on here; the switch lives in the game record.
+    kit.Heading("Planet map");
+    if (!GameSaveDataController::Instance()) {
+        kit.Label(kPlanetMapWaits);
+        return;
+    }
+    bool activated = PlanetSelectionButton::IsPlanetMapActivated();
+    if (kit.Toggle("PlanetMapActivated", activated)) SetPlanetMapActivated(activated);
 }
+
+void DeveloperOptions::SetPlanetMapActivated(bool activated) { PlanetSelectionButton::SetPlanetMapActivated(activated); }

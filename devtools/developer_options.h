@@ -77,6 +77,9 @@ public:
     void UpgradeGunPower();
     void UpgradePickaxePower();
     void UpgradeBackpackCapacity();
+    // "Planet map": shows or hides the map button (kept in the game record).
+    void SetPlanetMapActivated(bool activated);
+    static constexpr const char* kPlanetMapWaits = "The planet map switch waits for the game record.";
 
     // One pass of the options page.
     void DrawPage(engine::DevToolkit& kit);

@@ -59,7 +59,8 @@ TEST_F(DeveloperOptionsTest, ThePageShowsEveryOptionByGroupWithItsBounds) {
                     "Button ChangeMount", "Heading ShotGun", "FloatField MinShotgunBulletDelay (0..2)=0",
                     "FloatField MaxShotgunBulletDelay (0..2)=0.08", "Button ChangeShotgunBulletDelay",
                     "Heading Upgrades", "Button UpgradeStretchPower", "Button UpgradeGunPower",
-                    "Button UpgradePickaxePower", "Button UpgradeBackpackCapacity"));
+                    "Button UpgradePickaxePower", "Button UpgradeBackpackCapacity", "Heading Planet map",
+                    "Label The planet map switch waits for the game record."));
 }
 
 TEST_F(DeveloperOptionsTest, TypedNumbersAreHeldToTheirBounds) {

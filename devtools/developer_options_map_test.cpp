@@ -16,6 +16,7 @@ protected:
 };
 
 TEST_F(DeveloperOptionsMapTest, TheSwitchShowsTheMapInTheGameRecord) {
+    DeveloperOptions::Uninstall();
     DeveloperOptions& options = DeveloperOptions::Install();
     Brindle::SaveManager::SaveManager* store = MakeSaveStore();
     MakeGameRecords();

@@ -34,7 +34,10 @@ Upgrade MakeUpgrade(UpgradeType type, UpgradeTargetId target, int maxLevel, std:
 
 class DeveloperOptionsTest : public player_testing::PlayerTest {
 protected:
-    DeveloperOptionsTest() { options = &DeveloperOptions::Install(); }
+    DeveloperOptionsTest() {
+        DeveloperOptions::Uninstall();  // a boot scene opened by another test may have left one
+        options = &DeveloperOptions::Install();
+    }
     ~DeveloperOptionsTest() override {
         DeveloperOptions::Uninstall();
         engine::SystemInfo::OverrideSystemMemorySize(std::nullopt);

@@ -19,6 +19,7 @@
 #include "engine/render/material.h"
 #include "engine/testing/engine_fixture.h"
 #include "engine/testing/recording_toolkit.h"
+#include "engine/testing/scripted_random.h"
 #include "engine/testing/source_content.h"
 #include "services/testing/tessera_recorder.h"
 
@@ -77,11 +78,13 @@ TEST_F(DeveloperScenesTest, TheCitizensSceneMakesCitizensInItsHouses) {
     auto* spawner = e.FindObjectOfType<CreateAITest>();
     ASSERT_NE(spawner, nullptr);
     ASSERT_EQ(spawner->houses.size(), 2u);
+    engine::testing::ScriptedRandom random;
+    random.QueueInts({0, 0, 0, 1, 0, 0, 0, 1, 0, 0});  // the one template; the houses in turn
     const auto made = spawner->CreateCitizenTest();
     EXPECT_EQ(made.size(), 5u);
     int housed = 0;
     for (CitizenHouse* house : e.FindObjectsOfType<CitizenHouse>()) housed += house->CitizenAmount();
-    EXPECT_EQ(housed, 4) << "two rooms a house at the first level";
+    EXPECT_EQ(housed, 4) << "two rooms a house at the first level: the fifth citizen finds none";
     EXPECT_EQ(log.Count(engine::LogLevel::Error), 0u);
 }
 

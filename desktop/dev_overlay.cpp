@@ -163,8 +163,11 @@ void DevOverlay::DrawPages(engine::Engine& engine) {
         ImGui::PushID(page.id);
         if (ImGui::BeginTabItem(page.title.c_str(), nullptr, flags)) {
             if (ImGui::BeginChild("page", ImVec2(0, 0), false)) {
+                // Room for the labels, which carry the bounds of their numbers.
+                ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x * 0.45f);
                 ImGuiToolkit kit;
                 pages.Draw(page.id, kit);
+                ImGui::PopItemWidth();
             }
             ImGui::EndChild();
             ImGui::EndTabItem();

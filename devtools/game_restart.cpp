@@ -11,9 +11,12 @@
 #include "engine/storage/preferences.h"
 #include "framework/save/save_manager.h"
 #include "services/tessera/tessera.h"
+#include "services/vendor/consent_dialog.h"
 
 bool GameRestart::KeptForTheProcess(const engine::GameObject& root) {
-    return root.GetComponentInChildren<Tessera>(true) || root.GetComponentInChildren<DeveloperTools>(true);
+    // The consent question belongs to the SDKs' start-up, which may still be waiting on it.
+    return root.GetComponentInChildren<Tessera>(true) || root.GetComponentInChildren<vendor::ConsentDialog>(true) ||
+           root.GetComponentInChildren<DeveloperTools>(true);
 }
 
 bool GameRestart::WipeAndRestart() {

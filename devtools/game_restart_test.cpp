@@ -16,6 +16,7 @@
 #include "engine/testing/content_fixture.h"
 #include "services/adapters/tessera_max_sdk.h"
 #include "services/tessera/tessera.h"
+#include "services/vendor/consent_dialog.h"
 #include "services/vendor/desktop_vendors.h"
 
 // A part of the old run that writes on its way out, as records written on a scene change do.
@@ -68,7 +69,7 @@ protected:
         return StepUntil([] { return engine::SceneManager::GetActiveScene() &&
                                      engine::SceneManager::GetActiveScene()->buildIndex() == 1 &&
                                      ResourceController::Instance(); },
-                         3.0f);
+                         15.0f);  // past every start-up wait's limit
     }
 
     vendor::ScopedVendorSet installed{vendor::MakeDesktopVendors(dataDir(), false)};
@@ -124,6 +125,19 @@ TEST_F(GameRestartTest, TheBootSceneOpenedAgainMidRunDoesNotStartTheServicesTwic
     EXPECT_EQ(engine::Engine::Current().FindObjectsOfType<TesseraMaxSdk>(true).size(), 1u);
     EXPECT_EQ(engine::Engine::Current().FindObjectsOfType<DeveloperTools>(true).size(), 1u);
     EXPECT_EQ(engine::DevPages::Current().List().size(), 3u);
+}
+
+TEST_F(GameRestartTest, AWipeWhileTheConsentQuestionIsOpenKeepsItAndItsAnswerStillLetsTheGameIn) {
+    vendor::ScopedVendorSet windowed(vendor::MakeDesktopVendors(dataDir(), true));
+    ASSERT_TRUE(engine::SceneManager::LoadScene(0));
+    ASSERT_TRUE(StepUntil([] { return engine::Engine::Current().FindObjectOfType<vendor::ConsentDialog>() != nullptr; },
+                          2.0f));
+    DeveloperOptions::Current()->ClearPreferences();
+    Step(3);
+    auto* dialog = engine::Engine::Current().FindObjectOfType<vendor::ConsentDialog>();
+    ASSERT_NE(dialog, nullptr) << "the start-up still waits on it";
+    dialog->Accept();
+    EXPECT_TRUE(ReachGame());
 }
 
 }  // namespace

@@ -34,6 +34,8 @@ int Total(const ResourceBag* bag) { return bag ? bag->CurrentAmount() : 0; }
 
 // ---- CarrierDrone ----
 
+void CarrierDrone::Awake() { _carrierDroneStateController = GetComponent<Brindle::StateMachine::StateController>(); }
+
 void CarrierDrone::Initialize(ICarrierDroneBox* warehouseBox, ICarrierDroneWarehouse* warehouse) {
     using namespace Brindle::StateMachine;
     if (!_carrierDroneStateController) _carrierDroneStateController = GetComponent<Brindle::StateMachine::StateController>();

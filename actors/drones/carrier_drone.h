@@ -29,6 +29,8 @@ public:
     void SetIsCarrying(bool value) { _isCarrying = value; }
     Brindle::StateMachine::StateController* StateController() const { return _carrierDroneStateController.get(); }
 
+    void Awake() override;
+
 private:
     engine::Ref<Brindle::StateMachine::StateController> _carrierDroneStateController;
     ICarrierDroneBox* _warehouseBox = nullptr;

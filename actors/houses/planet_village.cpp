@@ -52,13 +52,20 @@ void PlanetVillage::SetVillageMoneyStackBgActive(bool value) {
     if (auto* money = _moneyStackController.get()) money->ActivateMoneyStackBackground(value);
 }
 
+void PlanetVillage::Start() {
+    if (_savableObject) StartRoutine(SavableObjectsControllersHolder::LoadWhenReady(_savableObject));
+}
+
 void PlanetVillage::OnLoading(std::shared_ptr<ObjectSaveData> data) {
+    // A record delivered twice rebuilds the village once.
+    if (_isInitialized) return;
+    StopRoutine(_restore);
     _saveData = nullptr;
     if (data)
         if (auto saved = data->GetValueByKey<std::shared_ptr<PlanetVillageSaveData>>(kSaveKey); saved && *saved)
             _saveData = *saved;
     if (!_saveData) _saveData = std::make_shared<PlanetVillageSaveData>();
-    StartRoutine(InitializeAfterDelay());
+    _restore = StartRoutine(InitializeAfterDelay());
 }
 
 engine::Routine PlanetVillage::InitializeAfterDelay() {

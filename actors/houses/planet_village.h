@@ -59,6 +59,8 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Asks for the village's record once the planet's records are ready.
+    void Start() override;
 
 private:
     void OnLoading(std::shared_ptr<ObjectSaveData> data);
@@ -76,4 +78,5 @@ private:
     int _totalCitizenAmount = 0;
     int _totalCitizenCapacity = 0;
     bool _isInitialized = false;
+    engine::RoutineHandle _restore;
 };

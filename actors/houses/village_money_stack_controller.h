@@ -3,7 +3,7 @@
 #include "engine/core/component.h"
 #include "engine/core/settings.h"
 
-class CollectableStack;
+#include "economy/stacks/collectable_stack.h"
 
 // The village's pile of money pickups and the base it stands on.
 class VillageMoneyStackController : public engine::Component {

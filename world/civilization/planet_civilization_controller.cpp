@@ -159,10 +159,12 @@ void PlanetCivilizationController::Update() {
 
 engine::Routine PlanetCivilizationController::CatchUpOfflineTime() {
     // The per-planet records must be in: a later load would put the stored timers back.
-    co_await engine::Until([] {
+    // Waiters are named: this compiler may destroy one made inside the co_await twice.
+    engine::Until recordsLoaded([] {
         auto* records = PlanetSaveManager::Instance();
         return PlanetDataManager::Instance() != nullptr && records != nullptr && records->IsLoaded();
     });
+    co_await recordsLoaded;
     engine::DateTime lastExit;
     if (auto* game = GameSaveDataController::Instance()) lastExit = game->GetApplicationLastExitTime();
     const double seconds = (engine::Clock::Now() - lastExit).totalSeconds();
@@ -184,7 +186,8 @@ engine::Routine PlanetCivilizationController::CatchUpOfflineTime() {
 }
 
 engine::Routine PlanetCivilizationController::FindPlanetSelectionPanel() {
-    co_await engine::Until([] { return Brindle::UIManager::UIManager::Instance() != nullptr; });
+    engine::Until interfaceReady([] { return Brindle::UIManager::UIManager::Instance() != nullptr; });
+    co_await interfaceReady;
     _planetSelectionPanel =
         Brindle::UIManager::UIManager::Get<PlanetSelectionPanel>(Brindle::UIManager::PanelType::PlanetSelection);
 }

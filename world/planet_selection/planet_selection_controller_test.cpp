@@ -57,7 +57,8 @@ protected:
         root->SetActive(true);
     }
     // Planet 1 of the order revealed and followed, with the map's controller in the scene.
-    PlanetSelectionController* StartOnFirstPlanet(const std::vector<int>& order) {
+    PlanetSelectionController* StartOnFirstPlanet(const std::vector<int>& order,
+                                                  const std::vector<int>& catalogue = {}) {
         MakeSaveStore();
         MakeGameData();
         MakeGameRecords();
@@ -65,7 +66,7 @@ protected:
         MakeCameraRig();
         MakeCurvedWorld();
         MakeGameManager();
-        MakeCatalogue(order);
+        MakeCatalogue(catalogue.empty() ? order : catalogue);
         MakePlanetLevelManager(order);
         MakePlanetRecords();
         auto* controller =
@@ -86,9 +87,9 @@ protected:
     static float Curve() { return CurvedWorldManager::Instance()->CurveAmount(); }
 
     // Opens the map and checks the flight up over the planet with that planet's view settings.
-    void OpenMapOver(int planetId) {
+    void OpenMapOver(int planetId, const PlanetDataEntry* expected = nullptr) {
         SCOPED_TRACE(planetId);
-        const PlanetDataEntry& data = *PlanetData(planetId);
+        const PlanetDataEntry& data = expected ? *expected : *PlanetData(planetId);
         Get<PlanetSelectionTransitionStarted>().Execute();
         EXPECT_FALSE(Open(PanelType::Game));
         EXPECT_FALSE(Camera()->CanFollow());
@@ -130,6 +131,18 @@ TEST_F(PlanetSelectionControllerTest, ChoosingTheCurrentPlanetFliesBackToThePlay
     EXPECT_EQ(CompletedCount(), 1);
     EXPECT_EQ(journal.Count("LevelTransitionStarted"), 0);
     EXPECT_EQ(CurrentPlanetId(), 1);
+}
+
+TEST_F(PlanetSelectionControllerTest, APlanetMissingFromTheCatalogueIsViewedWithTheDefaults) {
+    PlanetData(1)->cameraYOffsetForView = 150.0f;
+    PlanetSelectionController* selection = StartOnFirstPlanet({1, 2}, {2});
+    const PlanetDataEntry defaults;
+    OpenMapOver(1, &defaults);
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Warning, "Planet 1 has no planet data"));
+    selection->PlanetSelected(1);
+    RunSeconds(2.1f);
+    EXPECT_EQ(CompletedCount(), 1);
+    EXPECT_NEAR(Curve(), defaults.curveAmount, 1e-3f);
 }
 
 TEST_F(PlanetSelectionControllerTest, TheMapFliesToAnotherPlanetAndBack) {

@@ -292,15 +292,18 @@ TEST_F(PlanetSelectionPanelTest, TheFirstOpeningPointsOnwardButAlwaysLeavesAWayO
     struct Case {
         const char* name;
         std::vector<int> order;
+        int start;
         std::map<int, float> fills;
+        int currentCard;
         bool currentMove;
         int tutorialCard;  // -1: none
         bool flagAfter;
     };
     const Case cases[] = {
-        {"the next planet is open", {1, 2, 3}, {{1, 1.0f}}, false, 1, true},
-        {"nothing else is open: the current card stays the way out", {1, 2}, {{1, 0.5f}}, true, 1, true},
-        {"a single planet", {1}, {{1, 1.0f}}, true, -1, false},
+        {"the next planet is open", {1, 2, 3}, 1, {{1, 1.0f}}, 0, false, 1, true},
+        {"nothing else is open: the current card stays the way out", {1, 2}, 1, {{1, 0.5f}}, 0, true, 1, true},
+        {"a single planet", {1}, 1, {{1, 1.0f}}, 0, true, -1, false},
+        {"the last planet: nothing to point at, nothing held back", {1, 2}, 2, {{1, 1.0f}, {2, 1.0f}}, 1, true, -1, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -308,9 +311,9 @@ TEST_F(PlanetSelectionPanelTest, TheFirstOpeningPointsOnwardButAlwaysLeavesAWayO
         engine::Preferences::DeleteAll();
         MakeSaveStore();
         Store({.fills = c.fills, .firstOpeningDone = false});
-        StartGame(c.order);
+        StartGame(c.order, c.start);
         OpenMap();
-        EXPECT_EQ(Card(0)->IsMoveButtonInteractable(), c.currentMove);
+        EXPECT_EQ(Card(c.currentCard)->IsMoveButtonInteractable(), c.currentMove);
         for (size_t i = 0; i < panel->Cards().size(); ++i)
             EXPECT_EQ(Card(i)->tutorialIndicator->activeSelf(), static_cast<int>(i) == c.tutorialCard) << i;
         EXPECT_GE(InteractableMoveButtons(), 1);
@@ -319,7 +322,7 @@ TEST_F(PlanetSelectionPanelTest, TheFirstOpeningPointsOnwardButAlwaysLeavesAWayO
         // The next opening: pointed out once, and the flag was saved.
         CloseMap();
         OpenMap();
-        EXPECT_TRUE(Card(0)->IsMoveButtonInteractable());
+        EXPECT_TRUE(Card(c.currentCard)->IsMoveButtonInteractable());
         for (size_t i = 0; i < panel->Cards().size(); ++i) EXPECT_FALSE(Card(i)->tutorialIndicator->activeSelf()) << i;
         EXPECT_EQ(GameSaveDataController::Instance()->IsPlanetSelectionPanelFirstTimeOpened(), c.flagAfter);
     }

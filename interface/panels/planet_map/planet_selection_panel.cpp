@@ -1,5 +1,7 @@
 #include "interface/panels/planet_map/planet_selection_panel.h"
 
+#include <algorithm>
+
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/type_info.h"
@@ -87,7 +89,9 @@ void PlanetSelectionPanel::Build() {
         if (card->civilizationHolder) _civilizationHolders[planetId] = card->civilizationHolder;
 
         if (gameRecords && !gameRecords->IsPlanetSelectionPanelFirstTimeOpened()) {
-            if (static_cast<int>(i) == currentIndex) {
+            // The current card is held back only to point at the next planet; the last planet has none.
+            const bool hasNext = currentIndex >= 0 && currentIndex + 1 < static_cast<int>(order.size());
+            if (static_cast<int>(i) == currentIndex && hasNext) {
                 card->SetMoveButtonInteractable(false);
                 currentLockedForTutorial = true;
             } else if (currentIndex >= 0 && static_cast<int>(i) == currentIndex + 1) {

@@ -11,6 +11,8 @@
 #include "engine/core/settings.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_info.h"
+#include "engine/devtools/dev_pages.h"
+#include "desktop/imgui_toolkit.h"
 
 namespace desktop {
 
@@ -128,6 +130,52 @@ void DevOverlay::DrawInspector() {
     }
 }
 
+void DevOverlay::DrawObjects(engine::Engine& engine) {
+    if (ImGui::BeginChild("tree", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.5f), true)) {
+        std::vector<engine::Scene*> scenes = engine.scenes();
+        if (engine::Scene* kept = engine.persistentScene();
+            kept && std::find(scenes.begin(), scenes.end(), kept) == scenes.end())
+            scenes.push_back(kept);
+        for (engine::Scene* s : scenes) {
+            if (!s || s->rootCount() == 0) continue;
+            const std::string label = s->name().empty() ? std::string("(scene)") : s->name();
+            if (ImGui::TreeNodeEx(static_cast<void*>(s), ImGuiTreeNodeFlags_DefaultOpen, "%s", label.c_str())) {
+                const std::vector<engine::GameObject*> roots = s->GetRootGameObjects();
+                for (engine::GameObject* go : roots)
+                    if (go && !go->IsDestroyed()) DrawObject(*go);
+                ImGui::TreePop();
+            }
+        }
+    }
+    ImGui::EndChild();
+    if (ImGui::BeginChild("inspector", ImVec2(0, 0), true)) DrawInspector();
+    ImGui::EndChild();
+}
+
+void DevOverlay::DrawPages(engine::Engine& engine) {
+    engine::DevPages& pages = engine.System<engine::DevPages>();
+    for (const engine::DevPages::Entry& page : pages.List()) {
+        ImGuiTabItemFlags flags = 0;
+        if (!_openPage.empty() && page.title == _openPage) {
+            flags |= ImGuiTabItemFlags_SetSelected;
+            _openPage.clear();
+        }
+        ImGui::PushID(page.id);
+        if (ImGui::BeginTabItem(page.title.c_str(), nullptr, flags)) {
+            if (ImGui::BeginChild("page", ImVec2(0, 0), false)) {
+                // Room for the labels, which carry the bounds of their numbers.
+                ImGui::PushItemWidth(ImGui::GetContentRegionAvail().x * 0.45f);
+                ImGuiToolkit kit;
+                pages.Draw(page.id, kit);
+                ImGui::PopItemWidth();
+            }
+            ImGui::EndChild();
+            ImGui::EndTabItem();
+        }
+        ImGui::PopID();
+    }
+}
+
 void DevOverlay::Draw(engine::Engine& engine) {
     if (!_visible) return;
     ImGui::SetCurrentContext(_imgui);
@@ -146,25 +194,14 @@ void DevOverlay::Draw(engine::Engine& engine) {
         ImGui::Text("Frame %.2f ms (%.0f fps)", avg * 1000.0f, avg > 0.0f ? 1.0f / avg : 0.0f);
         ImGui::Text("Game time %.2f s, %zu objects", engine.time().time, engine.gameObjectCount());
         ImGui::Separator();
-        if (ImGui::BeginChild("tree", ImVec2(0, ImGui::GetContentRegionAvail().y * 0.5f), true)) {
-            std::vector<engine::Scene*> scenes = engine.scenes();
-            if (engine::Scene* kept = engine.persistentScene();
-                kept && std::find(scenes.begin(), scenes.end(), kept) == scenes.end())
-                scenes.push_back(kept);
-            for (engine::Scene* s : scenes) {
-                if (!s || s->rootCount() == 0) continue;
-                const std::string label = s->name().empty() ? std::string("(scene)") : s->name();
-                if (ImGui::TreeNodeEx(static_cast<void*>(s), ImGuiTreeNodeFlags_DefaultOpen, "%s", label.c_str())) {
-                    const std::vector<engine::GameObject*> roots = s->GetRootGameObjects();
-                    for (engine::GameObject* go : roots)
-                        if (go && !go->IsDestroyed()) DrawObject(*go);
-                    ImGui::TreePop();
-                }
+        if (ImGui::BeginTabBar("pages")) {
+            if (ImGui::BeginTabItem("Objects")) {
+                DrawObjects(engine);
+                ImGui::EndTabItem();
             }
+            DrawPages(engine);
+            ImGui::EndTabBar();
         }
-        ImGui::EndChild();
-        if (ImGui::BeginChild("inspector", ImVec2(0, 0), true)) DrawInspector();
-        ImGui::EndChild();
     }
     ImGui::End();
 

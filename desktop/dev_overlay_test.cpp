@@ -5,7 +5,9 @@
 #include <algorithm>
 
 #include "desktop/testing/window_fixture.h"
+#include "desktop/imgui_toolkit.h"
 #include "engine/core/game_object.h"
+#include "engine/devtools/dev_pages.h"
 #include "engine/render/curved_world.h"
 
 namespace desktop {
@@ -63,6 +65,50 @@ TEST_F(DevOverlayTest, F1ShowsAndHidesItOverTheGame) {
     window().HandleEvent(f1);
     EXPECT_FALSE(window().overlay()->visible());
     EXPECT_EQ(Capture().rgb, plain.rgb);
+}
+
+TEST_F(DevOverlayTest, AGamePageOpensAsATabAndDrawsWithTheOverlaysToolkit) {
+    ASSERT_NE(window().overlay(), nullptr);
+    MakeCamera({0, 0, 0}, {0, 0, 0}, engine::Color::black());
+    int passes = 0;
+    bool overImGui = false;
+    float canvasWidth = 0;
+    engine::DevPages::Current().Add("Tinted", [&](engine::DevToolkit& kit) {
+        ++passes;
+        overImGui = dynamic_cast<ImGuiToolkit*>(&kit) != nullptr;
+        kit.Heading("Every widget");
+        kit.Label("A page of the game");
+        bool on = true;
+        float scale = 0.5f, delay = 0.08f;
+        int count = 3, choice = 1;
+        kit.Button("Go");
+        kit.Toggle("On", on);
+        kit.Slider("Scale", scale, 0.1f, 1.0f);
+        kit.IntField("Count", count);
+        kit.FloatField("Delay", delay);
+        kit.Choice("Kind", choice, {"Money", "Iron"});
+        canvasWidth = kit.canvasWidth();
+        kit.CanvasBackground({1, 0, 1, 1});
+        kit.CanvasFontSize(20);
+        kit.CanvasButton({10, 10, 120, 40}, "Press");
+    });
+    window().overlay()->SetVisible(true);
+    window().overlay()->OpenPage("Tinted");
+    Step();
+    Capture();  // the tab is chosen in this pass and shown from the next
+    const PixelImage shown = Capture();
+    window().overlay()->SetVisible(false);
+
+    EXPECT_GE(passes, 1);
+    EXPECT_TRUE(overImGui);
+    EXPECT_GT(canvasWidth, 100.0f);
+    int magenta = 0;
+    for (int y = 0; y < shown.height; ++y)
+        for (int x = 0; x < shown.width; ++x) {
+            const engine::Color32 c = testing::PixelAt(shown, x, y);
+            if (c.r > 200 && c.g < 60 && c.b > 200) ++magenta;
+        }
+    EXPECT_GT(magenta, 100 * 100);
 }
 
 }  // namespace

@@ -14,9 +14,14 @@ namespace engine {
 class Animator;
 }
 
-// Developer setting: the range of the pellets' start delays.
-class BulletDelayShotgunProperties : public IWeaponDebugProperties {
+// Developer settings meant for the shotgun.
+class ShotgunWeaponDebugProperties : public IWeaponDebugProperties {};
+
+// Developer setting: the range of the pellets' start delays in seconds (x the shortest, y the longest).
+class BulletDelayShotgunProperties : public ShotgunWeaponDebugProperties {
 public:
+    BulletDelayShotgunProperties() = default;
+    explicit BulletDelayShotgunProperties(engine::Vector2 range) : delay(range) {}
     engine::Vector2 delay;
 };
 

@@ -26,7 +26,7 @@ TEST_F(QuestsContentTest, EachPlanetsChainIsWiredToItsOwnObjects) {
         const char* planet;
         size_t minimumKinds;
     };
-    for (const Row& row : {Row{"templates/world/planet_1.json", 9}, Row{"templates/world/planet_2.json", 4}}) {
+    for (const Row& row : {Row{"templates/world/planet_1.json", 11}, Row{"templates/world/planet_2.json", 4}}) {
         SCOPED_TRACE(row.planet);
         engine::GameObject* root = engine::ContentLibrary::Current().LoadTemplate(row.planet);
         ASSERT_NE(root, nullptr);

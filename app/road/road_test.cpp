@@ -106,7 +106,7 @@ PumpView View(PumpMachineBuilding& pump) {
     return v;
 }
 
-// Plays from boot through the pump stages of the first dome the road can pay; with `restartAfterEachStage` the game
+// Plays from boot through every pump stage of the first dome; with `restartAfterEachStage` the game
 // is closed and started again over its folder after each paid stage.
 void PlayTheFirstDome(bool restartAfterEachStage) {
     DataFolder folder(restartAfterEachStage ? "restarts" : "stages");
@@ -122,9 +122,7 @@ void PlayTheFirstDome(bool restartAfterEachStage) {
     ASSERT_EQ(static_cast<int>(sizes.size()), stages);
     const float startScale = View(*pump).domeScale;
 
-    // The last stage asks for more money than the road can earn yet: the road plays the ones before.
-    const int playable = stages - 1;
-    for (int stage = 0; stage < playable; ++stage) {
+    for (int stage = 0; stage < stages; ++stage) {
         ASSERT_EQ(View(*pump).stage, stage);
         ASSERT_TRUE(road.p().PayPumpStage(*pump, 240.0f)) << road.p().why() << "; " << road.p().Describe();
         const PumpView paid = View(*road.PumpA());
@@ -146,28 +144,31 @@ void PlayTheFirstDome(bool restartAfterEachStage) {
             EXPECT_EQ(again.stage, paid.stage) << "after the restart following stage " << stage + 1;
             EXPECT_EQ(again.allGathered, paid.allGathered);
             EXPECT_NEAR(again.domeScale, paid.domeScale, 1e-3f);
-            EXPECT_EQ(again.owed, paid.owed);
+            if (!paid.allGathered) {
+                EXPECT_EQ(again.owed, paid.owed);
+            }
             for (size_t i = 0; i < held.size(); ++i)
                 EXPECT_GE(road.p().Holding(held[i]), amounts[i]) << engine::EnumName(held[i]) << " was lost";
         }
     }
-    EXPECT_EQ(View(*pump).stage, playable);
-    EXPECT_FALSE(View(*pump).allGathered);
+    EXPECT_TRUE(View(*pump).allGathered);
+    EXPECT_NEAR(View(*pump).domeScale, sizes.back(), 1e-3f);
     road.Close();
 
     // The stand-in's journal saw the level start and each stage paid once, restarts or not.
     const auto analytics = ReadJournal(folder.path(), "analytics");
     EXPECT_GE(Lines(analytics, "\"key\":\"LevelProgression:LevelStarted:1\""), 1);
     EXPECT_EQ(Lines(analytics, "\"progression\":\"1\",\"status\":\"Start\""), Lines(analytics, "LevelStarted:1\""));
-    for (int stage = 0; stage < playable; ++stage)
+    for (int stage = 0; stage < stages; ++stage)
         EXPECT_EQ(Lines(analytics, "\"key\":\"PumpMachine:QuestCompleted:1:1:" + std::to_string(stage) + "\""), 1)
             << "stage " << stage + 1;
 }
 
-TEST(MainRoad, FromBootThroughThePaidStagesOfTheFirstDome) { PlayTheFirstDome(false); }
+TEST(MainRoad, FromBootThroughEveryPumpStageOfTheFirstDome) { PlayTheFirstDome(false); }
 
-// Off until a restart keeps the pump's paid stages: today the pump comes back at its first stage and
-// the money is gone, though its group record is found and loaded.
+// Off until the pump keeps its record over a restart: the player walks into the dome as the planet
+// opens, before the pump's record has loaded, and the pump saves its fresh record over the stored
+// one, so it comes back at its first stage.
 TEST(MainRoad, DISABLED_EveryPaidPumpStageSurvivesARestart) { PlayTheFirstDome(true); }
 
 // The game closed halfway through paying a stage keeps every piece paid.

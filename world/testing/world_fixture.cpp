@@ -11,6 +11,7 @@
 #include "interface/hud/fade_panel.h"
 #include "interface/hud/game_panel.h"
 #include "interface/panels/ui_manager.h"
+#include "progression/tutorials/tutorial_manager.h"
 #include "services/remote_config/game_data_manager.h"
 #include "world/camera/camera_controller.h"
 #include "world/dome/dome.h"
@@ -83,6 +84,14 @@ Brindle::SaveManager::SaveManager* WorldTest::MakeSaveStore() {
     auto* store = go->AddComponent<Brindle::SaveManager::SaveManager>();
     go->SetActive(true);
     return store;
+}
+
+void WorldTest::StartPastTheOrientation() {
+    Brindle::SaveManager::SaveManager* store = MakeSaveStore();
+    store->SaveData(TutorialManager::kCompletedTutorialsKey,
+                    std::make_shared<TutorialIdList>(TutorialIdList{{TutorialID::Orientation}}));
+    engine::Destroy(store->gameObject());
+    Step();
 }
 
 GameSaveDataController* WorldTest::MakeGameRecords() {

@@ -66,6 +66,9 @@ protected:
     WorldTest();
 
     Brindle::SaveManager::SaveManager* MakeSaveStore();
+    // Stores the first planet's orientation as done, as a returning player's records hold it; call
+    // before the game scene loads.
+    void StartPastTheOrientation();
     GameSaveDataController* MakeGameRecords();
     GameManager* MakeGameManager();
     PlanetSaveManager* MakePlanetRecords(const std::function<void(PlanetSaveManager&)>& setUp = {});

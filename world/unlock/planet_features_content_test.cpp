@@ -37,7 +37,9 @@ class PlanetFeaturesContentTest : public world::testing::WorldTest {
 protected:
     PlanetFeaturesContentTest() { engine::ContentLibrary::Current().SetRoot(SourceContent()); }
 
+    // As a returning player finds it: the orientation, which hides the pads, is behind them.
     Planet* OpenPlanetOne() {
+        StartPastTheOrientation();
         EXPECT_TRUE(engine::SceneManager::LoadScene(2));
         world::testing::TransitionJournal journal;
         EXPECT_TRUE(StepUntil([&] { return journal.Count("LevelTransitionCompleted") == 1; }, 6.0f));

@@ -10,6 +10,7 @@
 #include "world/planet/planet_tutorial_controller.h"
 #include "world/planet/skybox_plane.h"
 #include "world/records/planet_save_manager.h"
+#include "world/spaceship/spaceship.h"
 #include "world/unlock/unlock_areas_controller.h"
 
 ENGINE_REGISTER_COMPONENT(Planet);
@@ -29,6 +30,7 @@ void Planet::Describe(engine::Settings<Planet>& s) {
     s.Field("planetTutorialController", &Planet::planetTutorialController);
     s.Field("fogOfWarController", &Planet::fogOfWarController);
     s.Field("unlockAreasController", &Planet::unlockAreasController);
+    s.Field("spaceship", &Planet::spaceship);
 }
 
 Dome* Planet::MasterDome() const { return masterDome.get(); }
@@ -37,6 +39,12 @@ BuildingsController* Planet::GetBuildingsController() const { return buildingsCo
 PlanetTutorialController* Planet::GetPlanetTutorialController() const { return planetTutorialController.get(); }
 FogOfWarController* Planet::GetFogOfWarController() const { return fogOfWarController.get(); }
 UnlockAreasController* Planet::GetUnlockAreasController() const { return unlockAreasController.get(); }
+
+Spaceship* Planet::GetSpaceship() const {
+    // The ship comes in its own template beneath the planet, so a reference across files is not needed.
+    if (spaceship) return spaceship.get();
+    return GetComponentInChildren<Spaceship>(true);
+}
 
 void Planet::Awake() {
     // A fresh planet shows only the big backdrop.

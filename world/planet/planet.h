@@ -12,6 +12,7 @@ class Dome;
 class FogOfWarController;
 class UnlockAreasController;
 class SkyboxPlane;
+class Spaceship;
 class PlanetTutorialController;
 
 // The root of a planet template: one level of the order. Every other area reaches the planet's parts
@@ -29,6 +30,8 @@ public:
     engine::Ref<PlanetTutorialController> planetTutorialController;
     engine::Ref<FogOfWarController> fogOfWarController;
     engine::Ref<UnlockAreasController> unlockAreasController;
+    // The planet's spaceship; when unset, the first one among the planet's objects.
+    engine::Ref<Spaceship> spaceship;
 
     static void Describe(engine::Settings<Planet>& s);
 
@@ -42,6 +45,7 @@ public:
     PlanetTutorialController* GetPlanetTutorialController() const;
     FogOfWarController* GetFogOfWarController() const;
     UnlockAreasController* GetUnlockAreasController() const;
+    Spaceship* GetSpaceship() const;
 
     // True shows the scrolling backdrop and hides the big one; false the opposite.
     void ChangeSkybox(bool zoomIn);

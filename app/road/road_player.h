@@ -1,14 +1,19 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/road/road_session.h"
 #include "economy/resources/resource_type.h"
+#include "world/unlock/unlock_area_id.h"
 
 class PumpMachineBuilding;
 class ResourceGatherController;
 class BreakableResourceProvider;
+class Collectable;
+class UnlockArea;
+class ContinuousResourceProvider;
 
 namespace app::road {
 
@@ -27,6 +32,17 @@ public:
     // could not be paid within `seconds`.
     bool PayPumpStage(PumpMachineBuilding& pump, float seconds);
 
+    // Picks up oxygen (from a vent or lying about) and hands it to the pump's tank; how much the tank
+    // took.
+    int HandOxygenToTheTank(PumpMachineBuilding& pump, float seconds);
+    // The first steps of a new player: oxygen picked up and handed to the pump's tank, then the sell
+    // and upgrade pads paid. Saving starts with the first payment onto the sell pad.
+    bool PlayOrientation(PumpMachineBuilding& pump, float seconds);
+    // The unlock pad with this id (shown or not), or null.
+    UnlockArea* Pad(UnlockAreaId id) const;
+    // Stands on the pad until it opens; false when it did not within `seconds`.
+    bool PayPad(UnlockArea& pad, float seconds);
+
     // What the bag holds of a kind; the store's count for kinds it keeps outside the bag (money).
     int Holding(ResourceType type) const;
     int BagFree() const;
@@ -38,9 +54,16 @@ public:
 
 private:
     bool Gather(ResourceType type, int wanted, float seconds);
+    static int Owed(const ResourceGatherController& sink);
+    // Fills the bag with whatever lies about or can be mined.
+    void FillBag(float seconds);
     bool Deliver(ResourceGatherController& sink, float seconds);
     bool EmptyOxygen(PumpMachineBuilding& pump);
-    BreakableResourceProvider* NearestDeposit(ResourceType type) const;
+    // The nearest of a kind, or of any kind taking bag space.
+    BreakableResourceProvider* NearestDeposit(std::optional<ResourceType> type) const;
+    Collectable* NearestLoosePickup(std::optional<ResourceType> type) const;
+    BreakableResourceProvider* NearestDepositTo(engine::Vector3 point) const;
+    ContinuousResourceProvider* NearestVent(ResourceType type) const;
 
     RoadSession& _s;
     std::string _why;

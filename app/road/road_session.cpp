@@ -117,8 +117,27 @@ bool RoadSession::WalkTo(engine::Vector3 target, float reach, float seconds) {
         return std::hypot(p.x - target.x, p.z - target.z) <= reach;
     };
     const long last = _frames + static_cast<long>(std::lround(seconds / kFrame));
+    // Straight at the target; when something stands in the way (no headway for half a second), a
+    // person steps to the side for a moment, one side and then the other.
+    engine::Vector3 checkpoint = playerPosition();
+    long checkAt = _frames + 30;
+    long sidestepUntil = -1;
+    int side = 1;
     while (!near() && _frames < last) {
-        Steer(playerPosition(), target);
+        const engine::Vector3 p = playerPosition();
+        engine::Vector3 aim = target;
+        if (_frames < sidestepUntil) {
+            const engine::Vector3 to = target - p;
+            aim = p + engine::Vector3(-to.z, 0.0f, to.x) * static_cast<float>(side);
+        } else if (_frames >= checkAt) {
+            if (std::hypot(p.x - checkpoint.x, p.z - checkpoint.z) < 0.2f) {
+                sidestepUntil = _frames + 30;
+                side = -side;
+            }
+            checkpoint = p;
+            checkAt = _frames + 60;
+        }
+        Steer(p, aim);
         if (!Frame()) break;
     }
     LetGo();

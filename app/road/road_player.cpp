@@ -346,6 +346,7 @@ bool RoadPlayer::PlayOrientation(PumpMachineBuilding& pump, float seconds) {
             _why = fmt::format("the pad {} never showed", engine::EnumName(id));
             return false;
         }
+        if (pad->IsUnlocked()) continue;
         if (!PayPad(*pad, static_cast<float>(end - _s.playedSeconds()))) return false;
     }
     return true;
@@ -359,19 +360,20 @@ bool RoadPlayer::PayPad(UnlockArea& pad, float seconds) {
     engine::Ref<UnlockArea> held(&pad);
     const double end = _s.playedSeconds() + seconds;
     while (held && !held->IsUnlocked() && _s.playedSeconds() < end) {
-        if (!_s.WalkTo(held->interactionArea->transform()->position(), kAreaReach, 20.0f)) {
-            _why = "could not reach the pad " + held->gameObject()->name();
-            return false;
-        }
+        // A pad may lie where the suit slows the player to a stop at the dome's rim: walking as
+        // far as one gets is enough when its area reaches that far.
+        const bool reached = _s.WalkTo(held->interactionArea->transform()->position(), kAreaReach, 20.0f);
+        if (!reached) _why = "could not reach the pad " + held->gameObject()->name();
         // The pad takes a piece per tick and opens a moment after the last.
         if (_s.Until([&] { return !held || held->IsUnlocked(); }, 15.0f)) break;
         // Out of money: the quests pay some.
         if (!ClaimQuestRewards()) _s.Frames(60);
     }
     if (!held || !held->IsUnlocked()) {
-        _why = "the pad was not paid";
+        if (_why.empty()) _why = "the pad was not paid";
         return false;
     }
+    _why.clear();
     return true;
 }
 

@@ -166,8 +166,9 @@ void PlayTheFirstDome(bool restartAfterEachStage) {
             << "stage " << stage + 1;
 }
 
-// Off until a new player's first steps can be finished: the tank step wants five oxygen, and the
-// vent, the only oxygen the first steps leave on the planet, lets out four.
+// Off until a new player's first steps can be finished: the tank step wants five oxygen while the
+// vent is switched off after the third is picked up, and the upgrade pad the last step points at
+// stays hidden.
 TEST(MainRoad, DISABLED_FromBootThroughEveryPumpStageOfTheFirstDome) { PlayTheFirstDome(false); }
 
 // Off as the one above, and until the pump keeps its record over a restart: the player walks into the dome as the planet

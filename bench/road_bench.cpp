@@ -23,6 +23,7 @@
 #include "economy/bags/resource_bag.h"
 #include "economy/providers/breakable_resource_provider.h"
 #include "engine/core/engine.h"
+#include "framework/save/save_manager.h"
 
 namespace {
 
@@ -64,6 +65,9 @@ std::unique_ptr<app::road::RoadSession> Boot(const std::string& dir, app::road::
     s->engine().System<Probe<false>>();
     s->Until([&] { return s->activeSceneBuildIndex() == 2; }, 30.0f);
     s->Frames(5 * 60);
+    // A new player's first steps keep saving off until the first pad payment; the measured play is
+    // that of a player past them, whose every record change is written.
+    if (auto* store = Brindle::SaveManager::SaveManager::Instance()) store->SetCanSave(true);
     return s;
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/citizens/citizen.h"
+#include "actors/houses/house_upgrade_panel_link.h"
 #include "actors/houses/planet_village.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
@@ -83,8 +84,11 @@ void CitizenHouseUpgradeController::OnUserExited(engine::GameObject*) {
 }
 
 void CitizenHouseUpgradeController::OnPanelAboutToOpen() {
-    if (auto* ui = Brindle::UIManager::UIManager::Instance())
-        ui->ShowPanel(Brindle::UIManager::PanelType::HouseUpgrade, false);
+    using Brindle::UIManager::PanelType;
+    using Brindle::UIManager::UIManager;
+    if (auto* panel = UIManager::Get<IHouseUpgradePanel>(PanelType::HouseUpgrade))
+        panel->SetCitizenHouseUpgradeController(this);
+    UIManager::Show(PanelType::HouseUpgrade, false);
 }
 
 void CitizenHouseUpgradeController::HouseCapacityUpgraded() {

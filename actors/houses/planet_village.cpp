@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "actors/houses/citizen_house.h"
+#include "actors/houses/village_money_stack_controller.h"
+#include "economy/stacks/collectable_stack.h"
 #include "engine/core/field_json.h"
 #include "engine/core/game_object.h"
 #include "engine/core/transform.h"
@@ -19,29 +21,58 @@ ENGINE_REGISTER_RECORD(PlanetVillageSaveData, "PlanetVillageSaveData");
 void PlanetVillage::Awake() {
     _citizenHouses.clear();
     for (CitizenHouse* house : GetComponentsInChildren<CitizenHouse>(true)) _citizenHouses.emplace_back(house);
+    _moneyStackController = GetComponentInChildren<VillageMoneyStackController>();
+    SetVillageMoneyStackBgActive(false);
     _savableObject = GetComponent<SavableObject>();
 }
 
 void PlanetVillage::OnEnable() {
     if (auto* savable = _savableObject.get()) savable->Loading.Add(this, &PlanetVillage::OnLoading);
+    if (auto* money = _moneyStackController.get(); money && money->moneyStack)
+        money->moneyStack->ItemRemoved.Add(this, &PlanetVillage::OnStackItemRemoved);
 }
 
 void PlanetVillage::OnDisable() {
     if (auto* savable = _savableObject.get()) savable->Loading.Remove(this, &PlanetVillage::OnLoading);
+    if (auto* money = _moneyStackController.get(); money && money->moneyStack)
+        money->moneyStack->ItemRemoved.Remove(this, &PlanetVillage::OnStackItemRemoved);
+}
+
+// The player takes money off the pile: the record follows, so a restart does not bring it back.
+void PlanetVillage::OnStackItemRemoved() {
+    if (_isInitialized) Save();
+}
+
+void PlanetVillage::AddMoneyToVillageStack(int amount) {
+    if (auto* money = _moneyStackController.get()) money->AddMoneyToStack(amount);
+    Save();
+}
+
+void PlanetVillage::SetVillageMoneyStackBgActive(bool value) {
+    if (auto* money = _moneyStackController.get()) money->ActivateMoneyStackBackground(value);
+}
+
+void PlanetVillage::Start() {
+    if (_savableObject) StartRoutine(SavableObjectsControllersHolder::LoadWhenReady(_savableObject));
 }
 
 void PlanetVillage::OnLoading(std::shared_ptr<ObjectSaveData> data) {
+    // A record delivered twice rebuilds the village once.
+    if (_isInitialized) return;
+    StopRoutine(_restore);
     _saveData = nullptr;
     if (data)
         if (auto saved = data->GetValueByKey<std::shared_ptr<PlanetVillageSaveData>>(kSaveKey); saved && *saved)
             _saveData = *saved;
     if (!_saveData) _saveData = std::make_shared<PlanetVillageSaveData>();
-    StartRoutine(InitializeAfterDelay());
+    _restore = StartRoutine(InitializeAfterDelay());
 }
 
 engine::Routine PlanetVillage::InitializeAfterDelay() {
     co_await engine::Seconds(kRestoreDelay);
+    if (auto* money = _moneyStackController.get(); money && _saveData) money->CreateSavedStack(_saveData->stackAmount);
     CalculateVillageCenterAndPerimeter(false);
+    if (_saveData && _saveData->isMoneyStackActivated) SetVillageMoneyStackBgActive(true);
     _isInitialized = true;
 }
 
@@ -53,6 +84,7 @@ std::vector<CitizenHouse*> PlanetVillage::UnlockedHouses() const {
 }
 
 void PlanetVillage::VillageHouseUnlocked() {
+    SetVillageMoneyStackBgActive(true);
     CalculateVillageCenterAndPerimeter(true);
     Save();
     if (AreAllHousesUnlocked()) {
@@ -107,6 +139,9 @@ void PlanetVillage::Save() {
     auto* holder = SavableObjectsControllersHolder::Instance();
     if (!savable || !holder) return;
     if (!_saveData) _saveData = std::make_shared<PlanetVillageSaveData>();
+    auto* money = _moneyStackController.get();
+    _saveData->stackAmount = money ? money->GetMoneyAmountInStack() : 0;
+    _saveData->isMoneyStackActivated = money && money->IsMoneyBgActive();
     savable->GetObjectSaveData()->SetGenericValue(kSaveKey, _saveData);
     holder->ChangeSaveData(savable);
 }

@@ -11,6 +11,7 @@
 
 class CitizenHouse;
 class SavableObject;
+class VillageMoneyStackController;
 
 // What a village keeps in its planet's record.
 struct PlanetVillageSaveData {
@@ -45,6 +46,10 @@ public:
     bool IsInitialized() const { return _isInitialized; }
 
     void VillageHouseUnlocked();
+    // Adds to the village's money pile and saves what it then holds.
+    void AddMoneyToVillageStack(int amount);
+    void SetVillageMoneyStackBgActive(bool value);
+    VillageMoneyStackController* MoneyStackController() const { return _moneyStackController.get(); }
     CitizenHouse* GetFirstAvailableHouse() const;
     void CalculateHousePopulationAndCapacity();
     bool AreAllHousesUnlocked() const;
@@ -54,14 +59,18 @@ public:
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
+    // Asks for the village's record once the planet's records are ready.
+    void Start() override;
 
 private:
     void OnLoading(std::shared_ptr<ObjectSaveData> data);
     engine::Routine InitializeAfterDelay();
     void Save();
+    void OnStackItemRemoved();
     std::vector<CitizenHouse*> UnlockedHouses() const;
 
     std::vector<engine::Ref<CitizenHouse>> _citizenHouses;
+    engine::Ref<VillageMoneyStackController> _moneyStackController;
     engine::Ref<SavableObject> _savableObject;
     std::shared_ptr<PlanetVillageSaveData> _saveData;
     engine::Vector3 _villageCenter;
@@ -69,4 +78,5 @@ private:
     int _totalCitizenAmount = 0;
     int _totalCitizenCapacity = 0;
     bool _isInitialized = false;
+    engine::RoutineHandle _restore;
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "actors/player/player.h"
 #include "economy/collectables/collector.h"
@@ -56,13 +57,17 @@ protected:
 
 TEST_F(PlanetFeaturesContentTest, BothPlanetsCarryPadsOfEveryGroupAndAMonolithWithDistinctRecords) {
     std::set<std::string> guids;
-    for (const char* path : {"templates/world/planet_1.json", "templates/world/planet_2.json"}) {
-        SCOPED_TRACE(path);
-        engine::GameObject* root = engine::ContentLibrary::Current().LoadTemplate(path);
+    struct Case {
+        const char* path;
+        size_t pads;  // planet 1 adds the converter's, the warehouse's and the warehouse upgrade's
+    };
+    for (const Case& c : std::vector<Case>{{"templates/world/planet_1.json", 8}, {"templates/world/planet_2.json", 5}}) {
+        SCOPED_TRACE(c.path);
+        engine::GameObject* root = engine::ContentLibrary::Current().LoadTemplate(c.path);
         ASSERT_NE(root, nullptr);
         auto* pads = root->GetComponentInChildren<UnlockAreasController>(true);
         ASSERT_NE(pads, nullptr);
-        EXPECT_EQ(pads->unlockAreaEntries.size(), 5u);
+        EXPECT_EQ(pads->unlockAreaEntries.size(), c.pads);
         for (const auto& entry : pads->unlockAreaEntries) {
             ASSERT_TRUE(entry.UnlockArea);
             auto* pad = entry.UnlockArea->GetComponent<UnlockArea>();

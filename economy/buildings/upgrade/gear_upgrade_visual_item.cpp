@@ -72,7 +72,7 @@ void GearUpgradeVisualItemCreator::OnDisable() {
         b->UpgradeApplied.Remove(this, &GearUpgradeVisualItemCreator::OnUpgradeApplied);
 }
 
-void GearUpgradeVisualItemCreator::OnUpgradeApplied(int level, Collector* collector) {
+void GearUpgradeVisualItemCreator::OnUpgradeApplied(int level, engine::Ref<Collector> collector) {
     const engine::GameObject* prefab = upgradeVisualItemPrefab.get();
     if (!prefab || !collector) return;
     const engine::Vector3 from = creationPoint ? creationPoint->position() : transform()->position();

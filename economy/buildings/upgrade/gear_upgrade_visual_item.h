@@ -57,7 +57,7 @@ public:
     void OnDisable() override;
 
 private:
-    void OnUpgradeApplied(int level, Collector* collector);
+    void OnUpgradeApplied(int level, engine::Ref<Collector> collector);
 
     engine::Ref<UpgradeBuilding> _upgradeBuilding;
 };

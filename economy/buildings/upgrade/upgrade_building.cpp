@@ -4,7 +4,7 @@
 
 #include "economy/areas/interaction_area.h"
 #include "economy/bags/resource_bag.h"
-#include "economy/buildings/upgrade/upgrade_building_panel.h"
+#include "interface/panels/upgrade_building/upgrade_building_panel.h"
 #include "economy/collectables/collector.h"
 #include "economy/resources/resource_controller.h"
 #include "economy/transfer/single_resource_transfers.h"
@@ -159,7 +159,7 @@ void UpgradeBuilding::OnUpgradeButtonClicked(ResourceTypesAndAmounts cost) {
     upgrade->Apply(1);
     const int level = upgrade->GetCurrentLevel();
     Brindle::EventManager::Get<::UpgradeApplied>().Execute(upgrade->targetId, upgrade.shared());
-    UpgradeApplied.Raise(level, collector);
+    UpgradeApplied.Raise(level, engine::Ref<Collector>(collector));
     const float playtime = GameManager::Instance() ? GameManager::Instance()->GetTotalPlaytime() : 0.0f;
     GameEventManager::Instance()->UpgradeApplied(upgrade->upgradeType, std::string(engine::EnumName(upgrade->targetId)),
                                                  level, false, playtime);

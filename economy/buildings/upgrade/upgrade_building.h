@@ -10,6 +10,7 @@
 #include "engine/core/event.h"
 #include "engine/core/settings.h"
 #include "engine/routines/routine.h"
+#include "progression/quests/quest_sources.h"
 #include "progression/upgrades/upgrade.h"
 
 class Collector;
@@ -31,7 +32,7 @@ struct UpgradeBuildingSaveData {
 };
 
 // A building that sells the next level of one upgrade for resources, up to its last level.
-class UpgradeBuilding : public Building {
+class UpgradeBuilding : public Building, public IQuestUpgradeBuilding {
 public:
     static constexpr const char* kSaveKey = "upgradeBuildingSaveData";
 
@@ -45,13 +46,12 @@ public:
 
     UpgradeBuilding() { buildingId = ::BuildingId::Upgrade; }
 
-    // After each purchase, with the new level and the buyer.
-    engine::Event<int, Collector*> UpgradeApplied;
+    // UpgradeApplied (after each purchase, with the new level and the buyer) comes with the quest side.
 
     virtual void UpdateUpgradeBuildingPanel() = 0;
     virtual void UpdateUpgradeBuildingMaxLevelPanel() = 0;
 
-    void ShowUpgradeBuildingPanel(bool show);
+    void ShowUpgradeBuildingPanel(bool show) override;
     // Whether no further level is sold here: this building's last level or the upgrade's own.
     bool IsLastLevelReached() const;
     const UpgradeBuildingSaveData& Record() const { return *_saveData; }

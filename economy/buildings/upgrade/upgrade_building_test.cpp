@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "economy/buildings/upgrade/gear_upgrade_visual_item.h"
-#include "economy/buildings/upgrade/upgrade_building_panel.h"
+#include "interface/panels/upgrade_building/upgrade_building_panel.h"
 #include "economy/testing/economy_fixture.h"
 #include "economy/transfer/single_resource_transfers.h"
 #include "engine/core/engine.h"
@@ -16,6 +16,7 @@
 #include "framework/events/game_events.h"
 #include "framework/savable/object_save_data.h"
 #include "framework/savable/savable_object.h"
+#include "progression/quests/quest_kinds.h"
 #include "progression/upgrades/game_upgrades_manager.h"
 
 namespace {
@@ -67,7 +68,7 @@ protected:
         b->upgrade = engine::AssetRef<Upgrade>(upgrade);
         b->maxLevel = maxLevel;
         go->SetActive(true);
-        b->UpgradeApplied.Connect([this](int level, Collector*) { journal.push_back("own " + std::to_string(level)); });
+        b->UpgradeApplied.Connect([this](int level, engine::Ref<Collector>) { journal.push_back("own " + std::to_string(level)); });
         building = b;
         return b;
     }
@@ -264,6 +265,45 @@ TEST_F(UpgradeBuildingTest, AGearFliesIntoTheBuyerAfterAPurchase) {
     EXPECT_EQ(gears(), 1) << "still jumping";
     RunSeconds(2.0f);
     EXPECT_EQ(gears(), 0) << "it reached the buyer and went";
+}
+
+TEST_F(UpgradeBuildingTest, PurchasesCountForTheQuestOfTheirLevel) {
+    struct Case {
+        const char* name;
+        UpgradeTargetId target;  // a target of its own starts at level 1
+        int questLevel;
+        std::vector<int> progressAfterEachPurchase;
+    };
+    for (const Case& c : std::vector<Case>{{"the second level", UpgradeTargetId::Player, 2, {1, 1}},
+                                           {"the third level", UpgradeTargetId::Pickaxe, 3, {0, 1}},
+                                           {"a level never sold here", UpgradeTargetId::LaserGun, 5, {0, 0}}}) {
+        SCOPED_TRACE(c.name);
+        upgrade->targetId = c.target;
+        ASSERT_EQ(upgrade->GetCurrentLevel(), 1);
+        MakeBuilding<WarehouseUpgradeBuilding, UpgradeBuildingPanelWithDescriptionText>(3);
+        engine::GameObject* q = engine::GameObject::Create("Upgrade Quest", nullptr, false);
+        auto* quest = q->AddComponent<ApplyUpgradeQuest>();
+        quest->upgradeBuilding = building->gameObject();
+        quest->level = c.questLevel;
+        q->SetActive(true);
+        Enter(100, 10);
+        for (int expected : c.progressAfterEachPurchase) {
+            panel->ClickUpgradeButton();
+            EXPECT_EQ(quest->QuestSaveData()->progress, expected);
+        }
+        area->InteractionAreaUserExitedArea.Raise(player.object);
+
+        // The quest's pan opens the panel over the building and closes it again.
+        IQuestUpgradeBuilding* shown = building->gameObject()->GetComponent<IQuestUpgradeBuilding>();
+        ASSERT_EQ(shown, static_cast<IQuestUpgradeBuilding*>(building));
+        shown->ShowUpgradeBuildingPanel(true);
+        EXPECT_TRUE(PanelShown());
+        shown->ShowUpgradeBuildingPanel(false);
+        EXPECT_FALSE(PanelShown());
+        engine::Destroy(q);
+        engine::Destroy(building->gameObject());
+        Step();
+    }
 }
 
 }  // namespace

@@ -169,6 +169,16 @@ void Warehouse::Unlock(bool withAnim) {
             gameObject());
 }
 
+bool Warehouse::HasGatherController() const { return GetComponent<WarehouseResourceGatherController>() != nullptr; }
+
+void Warehouse::AddCollector(Collector* collector) {
+    if (auto* g = GetComponent<WarehouseResourceGatherController>()) g->AddCollector(collector);
+}
+
+void Warehouse::RemoveCollector(Collector* collector) {
+    if (auto* g = GetComponent<WarehouseResourceGatherController>()) g->RemoveCollector(collector);
+}
+
 void Warehouse::OpenCloseCover(bool open) {
     engine::Animator* a = _animator.get();
     if (!a) return;

@@ -9,6 +9,7 @@
 #include "engine/core/component.h"
 #include "engine/core/event.h"
 #include "engine/core/settings.h"
+#include "actors/drones/carrier_drone_parts.h"
 #include "engine/routines/routine.h"
 #include "framework/events/shared_interfaces.h"
 #include "progression/upgrades/upgrade_type.h"
@@ -38,7 +39,7 @@ struct WarehouseSaveData {
 };
 
 // Stores what drones bring from the dome areas' boxes until the player takes it out.
-class Warehouse : public Building, public IUnlockable {
+class Warehouse : public Building, public IUnlockable, public ICarrierDroneWarehouse {
 public:
     static constexpr const char* kSaveKey = "warehouseSaveData";
     static constexpr float kSaveInterval = 30.0f;
@@ -53,11 +54,16 @@ public:
     Warehouse() { buildingId = ::BuildingId::Warehouse; }
 
     ::ResourceBag* ResourceBag() const { return _warehouseResourceBag.get(); }
-    engine::Transform* DronePoint() const { return dronePoint.get(); }
+    engine::Transform* DronePoint() const override { return dronePoint.get(); }
+    ::ResourceBag* WarehouseResourceBag() const override { return ResourceBag(); }
+    bool HasGatherController() const override;
+    // Drones' boxes registered while they are emptied into the warehouse.
+    void AddCollector(Collector* collector) override;
+    void RemoveCollector(Collector* collector) override;
     bool IsSaveDataDirty() const { return _isSaveDataDirty; }
 
     void Unlock(bool withAnim) override;
-    void OpenCloseCover(bool open);
+    void OpenCloseCover(bool open) override;
     // Writes the contents now when they changed since the last write.
     void SaveIfDirty();
 

@@ -136,8 +136,18 @@ void WarehouseBox::CloseBottomCovers() {
         _bottomCoversOpenSequence.Join(engine::Tween::LocalRotate(r, engine::Vector3{0, 0, 0}, kCoverDuration).SetEase(engine::Ease::InBack));
 }
 
-void WarehouseBox::Get(engine::Component* drone) {
-    if (drone) transform()->SetParent(drone->transform(), true);
+engine::Vector3 WarehouseBox::BoxPosition() const { return transform()->position(); }
+
+void WarehouseBox::AddCollector(::Collector* collector) {
+    if (auto* g = _warehouseBoxGatherController.get()) g->AddCollector(collector);
+}
+
+void WarehouseBox::RemoveCollector(::Collector* collector) {
+    if (auto* g = _warehouseBoxGatherController.get()) g->RemoveCollector(collector);
+}
+
+void WarehouseBox::Get(engine::Transform* drone) {
+    if (drone) transform()->SetParent(drone, true);
     _isCarried = true;
     if (auto* m = multiResourceIndicator.get()) m->ShowResourceIndicator(false);
 }

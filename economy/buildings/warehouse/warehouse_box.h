@@ -10,6 +10,9 @@
 #include "engine/core/vector.h"
 #include "engine/routines/routine.h"
 #include "engine/tween/tween.h"
+#include "actors/citizens/citizen_warehouse_box.h"
+#include "actors/drones/carrier_drone_parts.h"
+#include "progression/quests/quest_sources.h"
 
 class Collector;
 class InteractionArea;
@@ -33,7 +36,7 @@ struct WarehouseBoxSaveData {
 
 // A dome area's box: citizens drop what they gather in through the lid, a drone carries it full to
 // the warehouse and empties it through the bottom flaps.
-class WarehouseBox : public engine::Component {
+class WarehouseBox : public engine::Component, public ICitizenWarehouseBox, public ICarrierDroneBox {
 public:
     static constexpr const char* kSaveKey = "warehouseBoxSaveData";
     static constexpr float kCoverDuration = 0.25f;
@@ -49,20 +52,26 @@ public:
 
     ResourceBag* WarehouseBoxResourceBag() const { return _warehouseBoxResourceBag.get(); }
     ::Collector* Collector() const { return _collector.get(); }
-    engine::Vector3 DroneAttachPosition() const;
-    engine::Vector3 DroneDropPosition() const;
-    bool IsAvailable() const;
+    engine::Vector3 DroneAttachPosition() const override;
+    engine::Vector3 DroneDropPosition() const override;
+    bool IsAvailable() const override;
+    engine::Vector3 BoxPosition() const override;
+    ResourceBag* BoxResourceBag() const override { return WarehouseBoxResourceBag(); }
+    ::Collector* BoxCollector() const override { return Collector(); }
     bool IsTopCoverOpen() const { return _isTopCoverOpen; }
     bool IsBottomCoversOpen() const { return _isBottomCoversOpen; }
     bool IsCarried() const { return _isCarried; }
 
-    void OpenTopCover();
-    void CloseTopCover();
-    void OpenBottomCovers();
-    void CloseBottomCovers();
-    // The drone (any carrier object) has attached the box; it rides along keeping its world pose.
-    void Get(engine::Component* drone);
-    void Drop();
+    void OpenTopCover() override;
+    void CloseTopCover() override;
+    void OpenBottomCovers() override;
+    void CloseBottomCovers() override;
+    // Citizens standing by it while they empty their bags into it.
+    void AddCollector(::Collector* collector) override;
+    void RemoveCollector(::Collector* collector) override;
+    // The drone has attached the box; it rides along keeping its world pose.
+    void Get(engine::Transform* drone) override;
+    void Drop() override;
 
     void Awake() override;
     void OnEnable() override;
@@ -91,7 +100,7 @@ private:
 };
 
 // The player takes units out of a box, one each interval.
-class WarehouseBoxCollectController : public engine::Component {
+class WarehouseBoxCollectController : public engine::Component, public IQuestWarehouseBoxCollectSource {
 public:
     engine::Ref<InteractionArea> playerInteractionArea;
     engine::Ref<InteractionArea> indicatorTriggerArea;
@@ -101,8 +110,7 @@ public:
 
     static void Describe(engine::Settings<WarehouseBoxCollectController>& s);
 
-    // After every unit taken.
-    engine::Event<> ResourceCollected;
+    // ResourceCollected (after every unit taken) comes with the quest side.
 
     bool IsCollectorInsideCollectionArea() const { return static_cast<bool>(_collector); }
     int CollectablesWaitingForCollectionCount() const { return _collectablesWaitingForCollectionCount; }

@@ -9,6 +9,7 @@
 #include "economy/transfer/resource_gather_movement.h"
 #include "framework/savable/object_save_data.h"
 #include "framework/savable/savable_object.h"
+#include "progression/quests/quest_kinds.h"
 
 namespace {
 
@@ -134,6 +135,78 @@ TEST_F(WarehouseBoxTest, AReloadRestoresTheContentsAsLastWritten) {
     foreign->SetGenericValue(WarehouseBox::kSaveKey, 9);
     savable->Load(foreign);
     EXPECT_EQ(bag->GetResourceAmount(ResourceType::Iron), 4) << "a foreign value is ignored";
+}
+
+TEST_F(WarehouseBoxTest, TakingUnitsOutCountsForTheBoxQuest) {
+    MakeBox(10);
+    bag->ChangeCurrentAmount(ResourceType::Wood, 4);
+    engine::GameObject* q = engine::GameObject::Create("Box Quest", nullptr, false);
+    auto* quest = q->AddComponent<CollectResourceFromWarehouseBoxQuest>();
+    quest->warehouseBoxCollectController = box->gameObject();
+    quest->amountForCompletion = 3;
+    q->SetActive(true);
+    CollectorParts player = MakeCollector("Player", {1, 0, 0}, 20);
+    collectArea->InteractionAreaUserEnteredArea.Raise(player.object);
+    RunSeconds(0.06f);
+    EXPECT_EQ(collected, 1);
+    EXPECT_EQ(quest->QuestSaveData()->progress, 1);
+    EXPECT_FALSE(quest->IsCompleted());
+    RunSeconds(1.0f);
+    EXPECT_EQ(collected, 4);
+    EXPECT_EQ(quest->QuestSaveData()->progress, 3);
+    EXPECT_TRUE(quest->IsCompleted());
+}
+
+TEST_F(WarehouseBoxTest, CitizensAndADroneBringItsUnitsToTheWarehouseThroughTheirSides) {
+    MakeBox(10);
+    engine::GameObject* w = engine::GameObject::Create("Warehouse", nullptr, false);
+    w->AddComponent<SavableObject>();
+    ResourceBag* stock = w->AddComponent<ResourceBag>();
+    stock->capacity = 50;
+    auto* gatherIn = w->AddComponent<WarehouseResourceGatherController>();
+    gatherIn->resourceGatherMovement = w->AddComponent<StraightResourceGatherMovement>();
+    engine::GameObject* point = engine::GameObject::Create("Drone Point", w->transform());
+    auto* warehouse = w->AddComponent<Warehouse>();
+    warehouse->dronePoint = point->transform();
+    w->SetActive(true);
+    auto record = std::make_shared<ObjectSaveData>();
+    record->numOfFramesWaitingBeforeLoad = 0;
+    w->GetComponent<SavableObject>()->Load(record);
+
+    ICitizenWarehouseBox* citizensSide = box->gameObject()->GetComponent<ICitizenWarehouseBox>();
+    ICarrierDroneBox* droneSide = box->gameObject()->GetComponent<ICarrierDroneBox>();
+    ICarrierDroneWarehouse* delivery = w->GetComponent<ICarrierDroneWarehouse>();
+    ASSERT_NE(citizensSide, nullptr);
+    ASSERT_NE(droneSide, nullptr);
+    ASSERT_NE(delivery, nullptr);
+    EXPECT_TRUE(delivery->HasGatherController());
+    EXPECT_EQ(delivery->WarehouseResourceBag(), stock);
+    EXPECT_EQ(delivery->DronePoint(), point->transform());
+    EXPECT_EQ(citizensSide->BoxPosition(), box->transform()->position());
+
+    CollectorParts citizen = MakeCollector("Citizen", {0, 0, 0}, 20);
+    citizen.bag->ChangeCurrentAmount(ResourceType::Wood, 4);
+    citizensSide->OpenTopCover();
+    citizensSide->AddCollector(citizen.collector);
+    RunSeconds(1.0f);
+    citizensSide->RemoveCollector(citizen.collector);
+    citizensSide->CloseTopCover();
+    EXPECT_EQ(droneSide->BoxResourceBag()->GetResourceAmount(ResourceType::Wood), 4);
+    EXPECT_EQ(citizen.bag->CurrentAmount(), 0);
+
+    engine::GameObject* drone = engine::GameObject::Create("Drone");
+    droneSide->Get(drone->transform());
+    EXPECT_FALSE(citizensSide->IsAvailable()) << "a carried box takes no citizens";
+    droneSide->OpenBottomCovers();
+    delivery->AddCollector(droneSide->BoxCollector());
+    RunSeconds(1.0f);
+    delivery->RemoveCollector(droneSide->BoxCollector());
+    droneSide->CloseBottomCovers();
+    droneSide->Drop();
+    EXPECT_EQ(stock->GetResourceAmount(ResourceType::Wood), 4);
+    EXPECT_EQ(bag->CurrentAmount(), 0);
+    EXPECT_TRUE(citizensSide->IsAvailable());
+    EXPECT_EQ(resources->GetResourceAmount(ResourceType::Wood), 0) << "the warehouse's units are not the player's yet";
 }
 
 }  // namespace

@@ -82,6 +82,8 @@ public:
     bool IsLaunched() const { return _isLaunched; }
     const PumpMachineRocketSaveData& Record() const { return *_saveData; }
     ::ResourceGatherController* ResourceGatherController() const;
+    // The area the rocket opens (found by name on first use when only the name is set).
+    DomeArea* ConnectedDomeArea();
 
     void Awake() override;
     void OnEnable() override;
@@ -95,7 +97,6 @@ private:
     void OnCollectorExitedInteractionArea(Collector* collector);
     void OnLoading(std::shared_ptr<ObjectSaveData> data);
     void SetGathering(bool value);
-    DomeArea* ConnectedDomeArea();
     // The record takes what remains of the stage being paid, as the controller has it now.
     void CopyLiveAmountsIntoRecord();
     void StartFlight(engine::Vector3 landing);

@@ -1,0 +1,380 @@
+#include "app/road/road_player.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
+#include "economy/bags/resource_bag.h"
+#include "economy/buildings/pump_machine/pump_machine_building.h"
+#include "economy/buildings/pump_machine/pump_machine_building_tank_controller.h"
+#include "economy/collectables/collectable.h"
+#include "economy/providers/breakable_resource_provider.h"
+#include "economy/providers/continuous_resource_provider.h"
+#include "economy/resources/resource_controller.h"
+#include "economy/transfer/resource_gather_controller.h"
+#include "engine/core/game_object.h"
+#include "engine/ui/button.h"
+#include "world/dome/dome.h"
+#include "engine/ui/event_system.h"
+#include "framework/input/continuous_dynamic_joystick_input_manager.h"
+#include "world/unlock/unlock_area.h"
+#include "interface/quests/quest_panel.h"
+
+namespace app::road {
+
+namespace {
+
+float Flat(engine::Vector3 a, engine::Vector3 b) { return std::hypot(a.x - b.x, a.z - b.z); }
+
+// Whether a point lies well inside an open dome, where the player walks freely (beyond the rim the
+// suit slows the player down and may throw them back).
+bool InsideADome(engine::Engine& e, engine::Vector3 point, float margin) {
+    for (Dome* d : e.FindObjectsOfType<Dome>())
+        if (Flat(point, d->transform()->position()) < d->DomeRadius() - margin) return true;
+    return false;
+}
+
+// How close the player stands to a deposit: inside the pickaxe's reach, outside its collider.
+constexpr float kMiningReach = 1.6f;
+// A gathering area is a small square; the player walks onto its centre.
+constexpr float kAreaReach = 0.35f;
+// The oxygen the first steps ask to be picked up and handed to the tank.
+constexpr int kOrientationOxygen = 5;
+// Pickups further than this are out of the player's way (outside the dome, say).
+constexpr float kPickupSearchRadius = 20.0f;
+
+}  // namespace
+
+PumpMachineBuilding* RoadPlayer::Pump(const std::string& domeAreaName) const {
+    for (engine::GameObject* area : _s.Named(domeAreaName))
+        if (auto* pump = area->GetComponentInChildren<PumpMachineBuilding>()) return pump;
+    return nullptr;
+}
+
+int RoadPlayer::Holding(ResourceType type) const {
+    const ResourceController* store = ResourceController::Instance();
+    return store ? store->GetResourceAmount(type) : 0;
+}
+
+int RoadPlayer::BagFree() const {
+    engine::GameObject* p = _s.player();
+    const ResourceBag* bag = p ? p->GetComponent<ResourceBag>() : nullptr;
+    return bag ? bag->RemainingAmount() : 0;
+}
+
+bool RoadPlayer::ClaimQuestRewards() {
+    bool tapped = false;
+    for (QuestRewardHolder* holder : _s.engine().FindObjectsOfType<QuestRewardHolder>()) {
+        engine::Button* button = holder->giveRewardButton.get();
+        if (button && button->interactable() && _s.TapObject(button->gameObject())) tapped = true;
+    }
+    return tapped;
+}
+
+std::string RoadPlayer::Describe() const {
+    const engine::Vector3 p = _s.playerPosition();
+    std::string text = fmt::format("at t={:.1f}s the player stood at ({:.1f}, {:.1f}) holding", _s.playedSeconds(), p.x, p.z);
+    if (const ResourceController* store = ResourceController::Instance())
+        for (ResourceType type : store->HeldTypes())
+            if (int n = store->GetResourceAmount(type)) text += fmt::format(" {}={}", engine::EnumName(type), n);
+    text += fmt::format(", bag room {}", BagFree());
+    if (engine::GameObject* p = _s.player())
+        if (auto* stick = p->GetComponent<Brindle::InputManagers::ContinuousDynamicJoystickInputManager>())
+            text += fmt::format(", joystick {}{}", stick->CanGetInput() ? "open" : "closed",
+                                stick->IsGettingInput() ? " and held" : "");
+    if (engine::EventSystem::IsPointerOverUI()) text += ", the finger is over the interface";
+    return text;
+}
+
+BreakableResourceProvider* RoadPlayer::NearestDeposit(std::optional<ResourceType> type) const {
+    BreakableResourceProvider* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    const engine::Vector3 from = _s.playerPosition();
+    for (BreakableResourceProvider* d : _s.engine().FindObjectsOfType<BreakableResourceProvider>()) {
+        if ((type && d->ResourceType() != *type) || d->IsDestroyed()) continue;
+        if (!InsideADome(_s.engine(), d->transform()->position(), 0.8f)) continue;
+        const float distance = Flat(from, d->transform()->position());
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = d;
+        }
+    }
+    return best;
+}
+
+BreakableResourceProvider* RoadPlayer::NearestDepositTo(engine::Vector3 point) const {
+    BreakableResourceProvider* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (BreakableResourceProvider* d : _s.engine().FindObjectsOfType<BreakableResourceProvider>()) {
+        if (d->IsDestroyed()) continue;
+        const float distance = Flat(point, d->transform()->position());
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = d;
+        }
+    }
+    return best;
+}
+
+Collectable* RoadPlayer::NearestLoosePickup(std::optional<ResourceType> type) const {
+    Collectable* best = nullptr;
+    float bestDistance = kPickupSearchRadius;
+    const engine::Vector3 from = _s.playerPosition();
+    for (Collectable* c : _s.engine().FindObjectsOfType<Collectable>()) {
+        if ((type && c->GetResourceType() != *type) || !c->IsActive() || c->IsCollected()) continue;
+        if (!type && !c->IsTakesUpResourceBagSpace()) continue;
+        if (!InsideADome(_s.engine(), c->transform()->position(), 0.3f)) continue;
+        const float distance = Flat(from, c->transform()->position());
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = c;
+        }
+    }
+    return best;
+}
+
+ContinuousResourceProvider* RoadPlayer::NearestVent(ResourceType type) const {
+    ContinuousResourceProvider* best = nullptr;
+    float bestDistance = std::numeric_limits<float>::max();
+    const engine::Vector3 from = _s.playerPosition();
+    for (ContinuousResourceProvider* v : _s.engine().FindObjectsOfType<ContinuousResourceProvider>()) {
+        if (v->resourceType != type) continue;
+        const float distance = Flat(from, v->transform()->position());
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = v;
+        }
+    }
+    return best;
+}
+
+bool RoadPlayer::EmptyOxygen(PumpMachineBuilding& pump) {
+    auto* tank = pump.GetComponent<PumpMachineBuildingTankController>();
+    if (!tank || !tank->interactionArea) return false;
+    const int before = Holding(ResourceType::Oxygen);
+    const engine::Vector3 at = tank->interactionArea->transform()->position();
+    if (!_s.WalkTo(at, kAreaReach, 20.0f)) {
+        _why = fmt::format("could not reach the pump's tank at ({:.1f}, {:.1f})", at.x, at.z);
+        return false;
+    }
+    _s.Until([&] { return Holding(ResourceType::Oxygen) == 0; }, 6.0f);
+    return Holding(ResourceType::Oxygen) < before;
+}
+
+bool RoadPlayer::Gather(ResourceType type, int wanted, float seconds) {
+    const double end = _s.playedSeconds() + seconds;
+    while (Holding(type) < wanted && _s.playedSeconds() < end) {
+        if (type == ResourceType::Money) {
+            // Money comes from the quests the road finishes on the way.
+            if (!ClaimQuestRewards()) _s.Frames(30);
+            continue;
+        }
+        // Pickups of the kind lying about: walk up to the nearest, the magnet does the rest.
+        if (Collectable* loose = NearestLoosePickup(type)) {
+            engine::Ref<Collectable> held(loose);
+            _s.WalkTo(loose->transform()->position(), 0.8f, 10.0f);
+            _s.Until([&] { return !held || held->IsCollected() || !held->IsActive(); }, 2.0f);
+            continue;
+        }
+        // A vent lets the kind out by itself: stand beside it.
+        if (ContinuousResourceProvider* vent = NearestVent(type)) {
+            const int before = Holding(type);
+            _s.WalkTo(vent->transform()->position(), 1.2f, 20.0f);
+            _s.Until([&] { return Holding(type) > before || BagFree() == 0; }, 6.0f);
+            if (BagFree() == 0) return Holding(type) >= wanted;
+            continue;
+        }
+        BreakableResourceProvider* deposit = NearestDeposit(type);
+        if (!deposit) {
+            // Every deposit of the kind is broken: they grow back.
+            _s.Frames(60);
+            continue;
+        }
+        const engine::Vector3 at = deposit->transform()->position();
+        if (!_s.WalkTo(at, kMiningReach, 20.0f)) {
+            _why = fmt::format("could not reach the {} deposit '{}'", engine::EnumName(type), deposit->gameObject()->name());
+            return false;
+        }
+        engine::Ref<BreakableResourceProvider> held(deposit);
+        // Stand still: the pickaxe swings only while the player does not move.
+        _s.Until([&] { return Holding(type) >= wanted || BagFree() == 0 || !held || held->IsDestroyed(); }, 20.0f);
+        // The last pickups of a broken deposit are still flying to the bag.
+        _s.Frames(60);
+        if (BagFree() == 0 && Holding(type) < wanted) return true;
+    }
+    if (Holding(type) < wanted) _why = fmt::format("could not gather {} {}", wanted, engine::EnumName(type));
+    return Holding(type) >= wanted;
+}
+
+int RoadPlayer::Owed(const ResourceGatherController& sink) {
+    int owed = 0;
+    for (const auto& [type, amount] : sink.CurrentNeededResourcesAndAmounts()) owed += amount;
+    return owed;
+}
+
+void RoadPlayer::FillBag(float seconds) {
+    const double end = _s.playedSeconds() + seconds;
+    while (BagFree() > 0 && _s.playedSeconds() < end) {
+        if (Collectable* loose = NearestLoosePickup(std::nullopt)) {
+            engine::Ref<Collectable> held(loose);
+            _s.WalkTo(loose->transform()->position(), 0.8f, 10.0f);
+            _s.Until([&] { return !held || held->IsCollected() || !held->IsActive(); }, 2.0f);
+            continue;
+        }
+        BreakableResourceProvider* deposit = NearestDeposit(std::nullopt);
+        if (!deposit) {
+            _s.Frames(60);
+            continue;
+        }
+        engine::Ref<BreakableResourceProvider> held(deposit);
+        if (!_s.WalkTo(deposit->transform()->position(), kMiningReach, 20.0f)) return;
+        _s.Until([&] { return BagFree() == 0 || !held || held->IsDestroyed(); }, 20.0f);
+        _s.Frames(60);
+    }
+}
+
+bool RoadPlayer::Deliver(ResourceGatherController& sink, float seconds) {
+    const int stage = sink.CurrentIndex();
+    if (!sink.gatheringArea) return false;
+    if (!_s.WalkTo(sink.gatheringArea->transform()->position(), kAreaReach, 20.0f)) {
+        _why = "could not reach the gathering area of " + sink.gameObject()->name();
+        return false;
+    }
+    // The building takes one piece per tick while the player stands still; it stops when the bag has
+    // nothing more it wants.
+    int last = -1;
+    int still = 0;
+    _s.Until(
+        [&] {
+            if (sink.CurrentIndex() != stage) return true;
+            int owed = 0;
+            for (const auto& [type, amount] : sink.CurrentNeededResourcesAndAmounts()) owed += amount;
+            still = owed == last ? still + 1 : 0;
+            last = owed;
+            return still > 60;
+        },
+        seconds);
+    return sink.CurrentIndex() != stage;
+}
+
+bool RoadPlayer::PayPumpStage(PumpMachineBuilding& pump, float seconds) {
+    ResourceGatherController* sink = pump.ResourceGatherController();
+    if (!sink) {
+        _why = "the pump has no gather controller";
+        return false;
+    }
+    const int stage = sink->CurrentIndex();
+    const double end = _s.playedSeconds() + seconds;
+    bool fillTheBag = false;
+    while (sink->CurrentIndex() == stage && _s.playedSeconds() < end) {
+        bool carrying = false;
+        for (const auto& [type, amount] : sink->CurrentNeededResourcesAndAmounts()) {
+            if (amount <= 0) continue;
+            if (Holding(type) > 0) carrying = true;
+        }
+        // Bring what is owed, as much as the bag takes; spare oxygen makes room.
+        if (!carrying) {
+            for (const auto& [type, amount] : sink->CurrentNeededResourcesAndAmounts()) {
+                if (amount <= 0) continue;
+                if (type != ResourceType::Oxygen && BagFree() < amount && Holding(ResourceType::Oxygen) > 0) EmptyOxygen(pump);
+                if (!Gather(type, amount, static_cast<float>(end - _s.playedSeconds()))) return false;
+                if (BagFree() == 0) break;
+            }
+        }
+        // A pump that took nothing may be waiting for a full bag (a new player's first visit).
+        if (fillTheBag) {
+            // Fill it with what is owed where that can be had, else with anything.
+            for (const auto& [type, amount] : sink->CurrentNeededResourcesAndAmounts())
+                if (amount > 0 && type != ResourceType::Money && BagFree() > 0)
+                    Gather(type, Holding(type) + BagFree(), 60.0f);
+            FillBag(static_cast<float>(end - _s.playedSeconds()));
+        }
+        const int owedBefore = Owed(*sink);
+        Deliver(*sink, 30.0f);
+        fillTheBag = sink->CurrentIndex() == stage && Owed(*sink) == owedBefore;
+    }
+    if (sink->CurrentIndex() == stage) {
+        _why = fmt::format("stage {} of the pump was not paid", stage + 1);
+        return false;
+    }
+    // The dome grows while the camera looks; the player waits for it.
+    return _s.Until([&] { return !pump.IsInSequence(); }, 15.0f);
+}
+
+UnlockArea* RoadPlayer::Pad(UnlockAreaId id) const {
+    for (UnlockArea* pad : _s.engine().FindObjectsOfType<UnlockArea>(true))
+        if (pad->areaId == id) return pad;
+    return nullptr;
+}
+
+int RoadPlayer::HandOxygenToTheTank(PumpMachineBuilding& pump, float seconds) {
+    auto* tank = pump.GetComponent<PumpMachineBuildingTankController>();
+    if (!tank) {
+        _why = "the pump has no tank";
+        return 0;
+    }
+    const int before = tank->CurrentOxygenAmount();
+    // The vent lets out a few at a time: take what comes and hand it over.
+    Gather(ResourceType::Oxygen, kOrientationOxygen, seconds);
+    _why.clear();
+    if (Holding(ResourceType::Oxygen) == 0) {
+        _why = "no oxygen to pick up";
+        return 0;
+    }
+    if (!EmptyOxygen(pump) && _why.empty()) _why = "the pump's tank took no oxygen";
+    return tank->CurrentOxygenAmount() - before;
+}
+
+bool RoadPlayer::PlayOrientation(PumpMachineBuilding& pump, float seconds) {
+    const double end = _s.playedSeconds() + seconds;
+    // Oxygen to the pump's tank, again until it has had enough and the sell pad shows.
+    engine::Ref<UnlockArea> firstPad(Pad(UnlockAreaId::ResourceSellBuildingUnlockArea));
+    while (firstPad && !firstPad->gameObject()->activeInHierarchy() && _s.playedSeconds() < end) {
+        HandOxygenToTheTank(pump, 20.0f);
+        _s.Frames(60);
+    }
+    // Then the sell and upgrade pads, each shown when its step comes.
+    for (UnlockAreaId id : {UnlockAreaId::ResourceSellBuildingUnlockArea, UnlockAreaId::UpgradeBuildingUnlockArea}) {
+        engine::Ref<UnlockArea> pad(Pad(id));
+        if (!pad) {
+            _why = fmt::format("no pad {}", engine::EnumName(id));
+            return false;
+        }
+        if (!_s.Until([&] { return !pad || pad->gameObject()->activeInHierarchy(); }, 20.0f)) {
+            _why = fmt::format("the pad {} never showed", engine::EnumName(id));
+            return false;
+        }
+        if (pad->IsUnlocked()) continue;
+        if (!PayPad(*pad, static_cast<float>(end - _s.playedSeconds()))) return false;
+    }
+    return true;
+}
+
+bool RoadPlayer::PayPad(UnlockArea& pad, float seconds) {
+    if (!pad.interactionArea) {
+        _why = "the pad " + pad.gameObject()->name() + " has no area to stand on";
+        return false;
+    }
+    engine::Ref<UnlockArea> held(&pad);
+    const double end = _s.playedSeconds() + seconds;
+    while (held && !held->IsUnlocked() && _s.playedSeconds() < end) {
+        // A pad may lie where the suit slows the player to a stop at the dome's rim: walking as
+        // far as one gets is enough when its area reaches that far.
+        const bool reached = _s.WalkTo(held->interactionArea->transform()->position(), kAreaReach, 20.0f);
+        if (!reached) _why = "could not reach the pad " + held->gameObject()->name();
+        // The pad takes a piece per tick and opens a moment after the last.
+        if (_s.Until([&] { return !held || held->IsUnlocked(); }, 15.0f)) break;
+        // Out of money: the quests pay some.
+        if (!ClaimQuestRewards()) _s.Frames(60);
+    }
+    if (!held || !held->IsUnlocked()) {
+        if (_why.empty()) _why = "the pad was not paid";
+        return false;
+    }
+    _why.clear();
+    return true;
+}
+
+}  // namespace app::road

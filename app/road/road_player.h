@@ -1,0 +1,72 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "app/road/road_session.h"
+#include "economy/resources/resource_type.h"
+#include "world/unlock/unlock_area_id.h"
+
+class PumpMachineBuilding;
+class ResourceGatherController;
+class BreakableResourceProvider;
+class Collectable;
+class UnlockArea;
+class ContinuousResourceProvider;
+
+namespace app::road {
+
+// Plays planet 1 the way a person does, with the finger and taps only: it reads what a building asks
+// for, walks to a deposit of that kind, stands by it while the pickaxe works and the magnet pulls the
+// pickups into the bag, empties spare oxygen into a pump's tank, claims finished quests on the HUD,
+// and carries the load to the building. Every wait is bounded by game time, so a road that cannot go
+// on fails with where it stood instead of hanging.
+class RoadPlayer {
+public:
+    explicit RoadPlayer(RoadSession& session) : _s(session) {}
+
+    // The pump of the dome area with this name ("Dome Area A"), or null.
+    PumpMachineBuilding* Pump(const std::string& domeAreaName) const;
+    // Pays the pump's current stage and waits until its dome sequence is over; false when the stage
+    // could not be paid within `seconds`.
+    bool PayPumpStage(PumpMachineBuilding& pump, float seconds);
+
+    // Picks up oxygen (from a vent or lying about) and hands it to the pump's tank; how much the tank
+    // took.
+    int HandOxygenToTheTank(PumpMachineBuilding& pump, float seconds);
+    // The first steps of a new player: oxygen picked up and handed to the pump's tank, then the sell
+    // and upgrade pads paid. Saving starts with the first payment onto the sell pad.
+    bool PlayOrientation(PumpMachineBuilding& pump, float seconds);
+    // The unlock pad with this id (shown or not), or null.
+    UnlockArea* Pad(UnlockAreaId id) const;
+    // Stands on the pad until it opens; false when it did not within `seconds`.
+    bool PayPad(UnlockArea& pad, float seconds);
+
+    // What the bag holds of a kind; the store's count for kinds it keeps outside the bag (money).
+    int Holding(ResourceType type) const;
+    int BagFree() const;
+    // Taps every reward button the HUD shows; true when there was one.
+    bool ClaimQuestRewards();
+    // What went wrong last, for the failure message.
+    const std::string& why() const { return _why; }
+    std::string Describe() const;
+
+private:
+    bool Gather(ResourceType type, int wanted, float seconds);
+    static int Owed(const ResourceGatherController& sink);
+    // Fills the bag with whatever lies about or can be mined.
+    void FillBag(float seconds);
+    bool Deliver(ResourceGatherController& sink, float seconds);
+    bool EmptyOxygen(PumpMachineBuilding& pump);
+    // The nearest of a kind, or of any kind taking bag space.
+    BreakableResourceProvider* NearestDeposit(std::optional<ResourceType> type) const;
+    Collectable* NearestLoosePickup(std::optional<ResourceType> type) const;
+    BreakableResourceProvider* NearestDepositTo(engine::Vector3 point) const;
+    ContinuousResourceProvider* NearestVent(ResourceType type) const;
+
+    RoadSession& _s;
+    std::string _why;
+};
+
+}  // namespace app::road

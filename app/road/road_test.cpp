@@ -1,0 +1,267 @@
+// The main road of planet 1, played headless from boot through the joystick and taps on the screen,
+// with the game closed and started again over the same data folder on the way.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/road/road_player.h"
+#include "app/road/road_session.h"
+#include "economy/buildings/pump_machine/pump_machine_building.h"
+#include "economy/buildings/pump_machine/pump_machine_building_tank_controller.h"
+#include "economy/resources/resource_controller.h"
+#include "economy/transfer/resource_gather_controller.h"
+#include "engine/core/game_object.h"
+#include "world/dome/dome.h"
+#include "engine/core/enum_names.h"
+
+namespace app::road {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kSeed = 20240101;
+constexpr int kGameScene = 2;
+
+engine::DateTime RoadStart() { return *engine::DateTime::FromParts(2024, 3, 1, 9, 30, 0); }
+
+// A fresh data folder per use, removed afterwards.
+class DataFolder {
+public:
+    explicit DataFolder(const std::string& label)
+        : _path(fs::temp_directory_path() / ("oxydome-road-" + std::to_string(::getpid()) + "-" + label)) {
+        fs::remove_all(_path);
+        fs::create_directories(_path);
+    }
+    ~DataFolder() { fs::remove_all(_path); }
+    std::string path() const { return _path.string(); }
+
+private:
+    fs::path _path;
+};
+
+// How many journal lines carry this text.
+int Lines(const std::vector<std::string>& journal, const std::string& text) {
+    return static_cast<int>(std::count_if(journal.begin(), journal.end(),
+                                          [&](const std::string& l) { return l.find(text) != std::string::npos; }));
+}
+
+// One play of the road over a data folder, with the game restarted wherever the caller says.
+class Road {
+public:
+    Road(const std::string& dataDir) : _dir(dataDir), _clock(RoadStart()) {}
+
+    RoadSession& Boot() {
+        _session.reset();
+        _session = std::make_unique<RoadSession>(_dir, kSeed, &_clock);
+        _player = std::make_unique<RoadPlayer>(*_session);
+        return *_session;
+    }
+    // Closes the game and starts it again over the same folder, back in the game scene.
+    bool Restart() {
+        _player.reset();
+        _session.reset();
+        Boot();
+        return ReachGame();
+    }
+    bool ReachGame() {
+        if (!_session->Until([&] { return _session->activeSceneBuildIndex() == kGameScene; }, 30.0f)) return false;
+        // The dome area opens and the records load.
+        _session->Frames(5 * 60);
+        return _session->stopReason().empty();
+    }
+    void Close() {
+        _player.reset();
+        _session.reset();
+    }
+
+    RoadSession& s() { return *_session; }
+    RoadPlayer& p() { return *_player; }
+    PumpMachineBuilding* PumpA() { return _player->Pump("Dome Area A"); }
+
+private:
+    std::string _dir;
+    GameTimeClock _clock;
+    std::unique_ptr<RoadSession> _session;
+    std::unique_ptr<RoadPlayer> _player;
+};
+
+// What the pump of the first dome area shows after its stages: the stage index, the dome's size.
+struct PumpView {
+    int stage = -1;
+    bool allGathered = false;
+    float domeScale = 0.0f;
+    std::vector<std::pair<ResourceType, int>> owed;
+};
+
+PumpView View(PumpMachineBuilding& pump) {
+    PumpView v;
+    v.stage = pump.Record().CurrentIndexOfNeededResources;
+    v.allGathered = pump.Record().AreAllNeededResourcesGathered;
+    if (pump.dome) v.domeScale = pump.dome->transform()->localScale().x;
+    if (auto* sink = pump.ResourceGatherController()) v.owed = sink->CurrentNeededResourcesAndAmounts();
+    return v;
+}
+
+// Plays from boot through every pump stage of the first dome; with `restartAfterEachStage` the game
+// is closed and started again over its folder after each paid stage.
+void PlayTheFirstDome(bool restartAfterEachStage) {
+    DataFolder folder(restartAfterEachStage ? "restarts" : "stages");
+    Road road(folder.path());
+    road.Boot();
+    ASSERT_TRUE(road.ReachGame()) << road.s().stopReason();
+
+    PumpMachineBuilding* pump = road.PumpA();
+    ASSERT_NE(pump, nullptr) << "no pump in Dome Area A";
+    const std::vector<float> sizes = pump->domeSizes;
+    const int stages = pump->StageCount();
+    ASSERT_GE(stages, 2);
+    ASSERT_EQ(static_cast<int>(sizes.size()), stages);
+    const float startScale = View(*pump).domeScale;
+    ASSERT_TRUE(road.p().PlayOrientation(*pump, 120.0f)) << road.p().why() << "; " << road.p().Describe();
+
+    for (int stage = 0; stage < stages; ++stage) {
+        ASSERT_EQ(View(*pump).stage, stage);
+        ASSERT_TRUE(road.p().PayPumpStage(*pump, 240.0f)) << road.p().why() << "; " << road.p().Describe();
+        const PumpView paid = View(*road.PumpA());
+        EXPECT_EQ(paid.stage, stage + 1);
+        // The dome grew to this stage's size.
+        EXPECT_NEAR(paid.domeScale, sizes[stage], 1e-3f);
+        EXPECT_GT(paid.domeScale, startScale);
+
+        if (restartAfterEachStage) {
+            // Closed and started again: the stage stays paid, the dome keeps its size, what the player
+            // held is all there.
+            const auto held = ResourceController::Instance()->HeldTypes();
+            std::vector<int> amounts;
+            for (ResourceType t : held) amounts.push_back(road.p().Holding(t));
+            ASSERT_TRUE(road.Restart()) << road.s().stopReason();
+            pump = road.PumpA();
+            ASSERT_NE(pump, nullptr);
+            const PumpView again = View(*pump);
+            EXPECT_EQ(again.stage, paid.stage) << "after the restart following stage " << stage + 1;
+            EXPECT_EQ(again.allGathered, paid.allGathered);
+            EXPECT_NEAR(again.domeScale, paid.domeScale, 1e-3f);
+            if (!paid.allGathered) {
+                EXPECT_EQ(again.owed, paid.owed);
+            }
+            for (size_t i = 0; i < held.size(); ++i)
+                EXPECT_GE(road.p().Holding(held[i]), amounts[i]) << engine::EnumName(held[i]) << " was lost";
+        }
+    }
+    EXPECT_TRUE(View(*pump).allGathered);
+    EXPECT_NEAR(View(*pump).domeScale, sizes.back(), 1e-3f);
+    road.Close();
+
+    // The stand-in's journal saw the level start and each stage paid once, restarts or not.
+    const auto analytics = ReadJournal(folder.path(), "analytics");
+    EXPECT_GE(Lines(analytics, "\"key\":\"LevelProgression:LevelStarted:1\""), 1);
+    EXPECT_EQ(Lines(analytics, "\"progression\":\"1\",\"status\":\"Start\""), Lines(analytics, "LevelStarted:1\""));
+    for (int stage = 0; stage < stages; ++stage)
+        EXPECT_EQ(Lines(analytics, "\"key\":\"PumpMachine:QuestCompleted:1:1:" + std::to_string(stage) + "\""), 1)
+            << "stage " << stage + 1;
+}
+
+// Off until a new player's first steps can be finished: the tank step wants five oxygen while the
+// vent is switched off after the third is picked up, and the upgrade pad the last step points at
+// stays hidden.
+TEST(MainRoad, DISABLED_FromBootThroughEveryPumpStageOfTheFirstDome) { PlayTheFirstDome(false); }
+
+// Off as the one above, and until the pump keeps its record over a restart: the player walks into the dome as the planet
+// opens, before the pump's record has loaded, and the pump saves its fresh record over the stored
+// one, so it comes back at its first stage.
+TEST(MainRoad, DISABLED_EveryPaidPumpStageSurvivesARestart) { PlayTheFirstDome(true); }
+
+// The game closed halfway through paying a stage keeps every piece paid.
+TEST(MainRoad, DISABLED_APartlyPaidStageKeepsWhatWasPaidOverARestart) {
+    DataFolder folder("partly");
+    Road road(folder.path());
+    road.Boot();
+    ASSERT_TRUE(road.ReachGame()) << road.s().stopReason();
+    PumpMachineBuilding* pump = road.PumpA();
+    ASSERT_NE(pump, nullptr);
+    ASSERT_TRUE(road.p().PayPumpStage(*pump, 240.0f)) << road.p().why();
+    // The next stage wants more than one kind: bring one of them only, then close.
+    ResourceGatherController* sink = pump->ResourceGatherController();
+    ASSERT_NE(sink, nullptr);
+    const auto owed = sink->CurrentNeededResourcesAndAmounts();
+    ASSERT_FALSE(owed.empty());
+    const auto [type, amount] = owed.front();
+    ASSERT_TRUE(road.s().WalkTo(sink->gatheringArea->transform()->position(), 0.35f, 20.0f));
+    road.s().Frames(30);
+    (void)type;
+    (void)amount;
+    const auto before = sink->CurrentNeededResourcesAndAmounts();
+    int paidBefore = 0;
+    for (size_t i = 0; i < owed.size(); ++i) paidBefore += owed[i].second - before[i].second;
+    ASSERT_TRUE(road.Restart()) << road.s().stopReason();
+    pump = road.PumpA();
+    ASSERT_NE(pump, nullptr);
+    EXPECT_EQ(pump->ResourceGatherController()->CurrentIndex(), 1);
+    EXPECT_EQ(pump->ResourceGatherController()->CurrentNeededResourcesAndAmounts(), before)
+        << paidBefore << " pieces were paid before the restart";
+}
+
+// The first steps from boot: oxygen picked up at the vent and handed to the pump's tank, the level
+// started and the orientation begun in the stand-in's journal.
+TEST(MainRoad, FromBootTheFirstStepsHandOxygenToThePumpsTank) {
+    DataFolder folder("first");
+    Road road(folder.path());
+    road.Boot();
+    ASSERT_TRUE(road.ReachGame()) << road.s().stopReason();
+    PumpMachineBuilding* pump = road.PumpA();
+    ASSERT_NE(pump, nullptr) << "no pump in Dome Area A";
+    auto* tank = pump->GetComponent<PumpMachineBuildingTankController>();
+    ASSERT_NE(tank, nullptr);
+    const int inTank = tank->CurrentOxygenAmount();
+    const int given = road.p().HandOxygenToTheTank(*pump, 40.0f);
+    EXPECT_GT(given, 0) << road.p().why() << "; " << road.p().Describe();
+    EXPECT_EQ(tank->CurrentOxygenAmount(), inTank + given);
+    EXPECT_EQ(road.p().Holding(ResourceType::Oxygen), 0) << "the tank left oxygen in the bag";
+    road.Close();
+
+    const auto analytics = ReadJournal(folder.path(), "analytics");
+    EXPECT_EQ(Lines(analytics, "\"progression\":\"1\",\"status\":\"Start\""), 1);
+    EXPECT_EQ(Lines(analytics, "\"key\":\"LevelProgression:LevelStarted:1\""), 1);
+    EXPECT_EQ(Lines(analytics, "\"key\":\"Tutorial:TutorialStarted:Orientation\""), 1);
+}
+
+// Two plays from an empty folder with the same input, seed and clock store the same records and
+// write the same analytics lines, byte for byte.
+TEST(MainRoad, TheSameRoadPlayedTwiceStoresByteIdenticalRecords) {
+    std::map<std::string, std::string> records[2];
+    std::vector<std::string> analytics[2];
+    for (int run = 0; run < 2; ++run) {
+        DataFolder folder("replay" + std::to_string(run));
+        Road road(folder.path());
+        road.Boot();
+        ASSERT_TRUE(road.ReachGame()) << road.s().stopReason();
+        PumpMachineBuilding* pump = road.PumpA();
+        ASSERT_NE(pump, nullptr);
+        EXPECT_GT(road.p().HandOxygenToTheTank(*pump, 40.0f), 0) << road.p().why();
+        ASSERT_TRUE(road.Restart());
+        pump = road.PumpA();
+        ASSERT_NE(pump, nullptr);
+        // On past the restart: whatever the tank takes now, or the bag fills at the deposits.
+        road.p().HandOxygenToTheTank(*pump, 20.0f);
+        road.Close();
+        records[run] = ReadStoredRecords(folder.path());
+        analytics[run] = ReadJournal(folder.path(), "analytics");
+    }
+    ASSERT_FALSE(records[0].empty());
+    for (const auto& [key, value] : records[0]) {
+        auto other = records[1].find(key);
+        ASSERT_NE(other, records[1].end()) << key << " is stored by the first play only";
+        EXPECT_EQ(value, other->second) << key << " differs between the plays";
+    }
+    EXPECT_EQ(records[0].size(), records[1].size());
+    ASSERT_FALSE(analytics[0].empty());
+    EXPECT_EQ(analytics[0], analytics[1]);
+}
+
+}  // namespace
+}  // namespace app::road

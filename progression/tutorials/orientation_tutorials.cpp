@@ -221,6 +221,8 @@ void UnlockUpgradeBuildingTutorial::ActivateTutorial() {
         CompleteTutorial();
         return;
     }
+    // The chain hid every pad: this one must stand again, or the orientation could never end.
+    padObject->SetActive(true);
     PointAt(padObject);
     Listen(pad);
     RaiseTutorialStarted();

@@ -126,6 +126,7 @@ TEST_F(OrientationTutorialChainTest, FreshPlanetIsStrippedAndNothingIsSavedUntil
     EXPECT_EQ(store->LoadSaveData<Probe>(kProbeKey)->value, 1);
     WriteProbe(3);
     EXPECT_EQ(store->LoadSaveData<Probe>(kProbeKey)->value, 3);
+    EXPECT_TRUE(PadShown(UnlockAreaId::UpgradeBuildingUnlockArea)) << "the last step's pad must stand to be paid";
 
     // The upgrade pad's first payment ends the chain: the planet comes back and the id is stored.
     engine::Ref<OrientationTutorialChain> alive(chain);

@@ -170,6 +170,11 @@ void PumpMachineBuilding::OnLoading(std::shared_ptr<ObjectSaveData> data) {
     }
     _saveData = loaded ? std::make_shared<PumpMachineBuildingSaveData>(*loaded)
                        : std::make_shared<PumpMachineBuildingSaveData>();
+    _recordLoaded = true;
+    if (_enteredBeforeLoad) {
+        _enteredBeforeLoad = false;
+        OnPlayerEnteredDome();
+    }
 
     const int stages = StageCount();
     if (stages == 0) {
@@ -317,6 +322,10 @@ void PumpMachineBuilding::OnCameraReturned(int index) {
 }
 
 void PumpMachineBuilding::OnPlayerEnteredDome() {
+    if (!_recordLoaded) {
+        _enteredBeforeLoad = true;
+        return;
+    }
     Dome* d = dome.get();
     if (!d || _saveData->isPlayerEnteredDomeFirstTime || !d->SendEnteredEvent()) return;
     const float playTime = GameManager::Instance() ? GameManager::Instance()->GetTotalPlaytime() : 0.0f;
@@ -340,7 +349,7 @@ void PumpMachineBuilding::WriteRecord() {
 
 void PumpMachineBuilding::Save() {
     SavableObject* s = _savableObject.get();
-    if (!s) return;
+    if (!s || !_recordLoaded) return;
     WriteRecord();
     if (auto* holder = SavableObjectsControllersHolder::Instance()) holder->ChangeSaveData(s);
 }

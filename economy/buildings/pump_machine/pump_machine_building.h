@@ -112,6 +112,8 @@ private:
     std::shared_ptr<PumpMachineBuildingSaveData> _saveData = std::make_shared<PumpMachineBuildingSaveData>();
     float _saveTimer = 0.0f;
     int _sequencesPending = 0;
+    bool _recordLoaded = false;
+    bool _enteredBeforeLoad = false;
 };
 
 // Lowers the pump's top part toward its base one step per paid stage.

@@ -1,5 +1,9 @@
 #include "framework/save/save_manager.h"
 
+#include <climits>
+#include <optional>
+
+#include "engine/core/engine.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/type_info.h"
@@ -18,7 +22,57 @@ engine::Ref<SaveManager>& InstanceRef() {
     return instance;
 }
 
+void FlushNow() {
+    try {
+        engine::Preferences::Flush();
+    } catch (const engine::PreferencesError& e) {
+        engine::Log::Error("Could not save: {}", e.what());
+    }
+}
+
 }  // namespace
+
+// Every record written during a frame is committed once, at its end: a burst of changes (a handful
+// of pickups landing together) costs one flush to disk instead of one each. Between frames (focus
+// loss, quitting, a test driving the store by hand) and while the game is out of focus, writes are
+// committed at once.
+class SaveFlushSystem final : public engine::EngineSystem {
+public:
+    // After everything else of the frame's end, scene activation included.
+    int order() const override { return INT_MAX - 1; }
+
+    // Called when a store wakes; a store that wakes mid-frame takes the rest of that frame as
+    // between frames, so nothing waits on an end it may not see.
+    void Start(const engine::Engine& e) { _endedFrame = e.time().frameCount; }
+
+    void Written(const engine::Engine& e) {
+        const bool inFrame = _endedFrame && e.time().frameCount != *_endedFrame;
+        if (inFrame && e.applicationFocused()) {
+            _pending = true;
+            return;
+        }
+        _pending = false;
+        FlushNow();
+    }
+
+    // Commits at once what the frame has written so far.
+    void FlushPending() {
+        if (!_pending) return;
+        _pending = false;
+        FlushNow();
+    }
+
+    bool pending() const { return _pending; }
+
+    void EndOfFrame() override {
+        if (const engine::Engine* e = engine::Engine::TryCurrent()) _endedFrame = e->time().frameCount;
+        FlushPending();
+    }
+
+private:
+    std::optional<int64_t> _endedFrame;
+    bool _pending = false;
+};
 
 SaveManager* SaveManager::Instance() { return InstanceRef().get(); }
 
@@ -29,6 +83,7 @@ void SaveManager::Awake() {
         return;
     }
     InstanceRef() = this;
+    engine::Engine::Current().System<SaveFlushSystem>().Start(engine::Engine::Current());
     if (dontDestroyOnLoad) engine::DontDestroyOnLoad(gameObject());
     _canSave = true;
     _encryptor = std::make_unique<Utilities::Md5Encryptor>(hashKeyForEncryption);
@@ -46,6 +101,25 @@ void SaveManager::Awake() {
 
 void SaveManager::OnDestroy() {
     if (InstanceRef().get() == this) InstanceRef().reset();
+    // Leaving the scene writes what the frame has changed at once.
+    FlushPendingWrites();
+}
+
+void SaveManager::OnApplicationFocus(bool hasFocus) {
+    if (!hasFocus) FlushPendingWrites();
+}
+
+void SaveManager::OnApplicationQuit() { FlushPendingWrites(); }
+
+void SaveManager::FlushPendingWrites() {
+    if (engine::Engine* e = engine::Engine::TryCurrent())
+        if (SaveFlushSystem* flush = e->FindSystem<SaveFlushSystem>()) flush->FlushPending();
+}
+
+bool SaveManager::HasPendingWrites() {
+    const engine::Engine* e = engine::Engine::TryCurrent();
+    const SaveFlushSystem* flush = e ? e->FindSystem<SaveFlushSystem>() : nullptr;
+    return flush && flush->pending();
 }
 
 void SaveManager::SaveData(const std::string& id, const engine::RecordPtr& saveData) {
@@ -62,11 +136,14 @@ void SaveManager::SaveData(const std::string& id, const engine::RecordPtr& saveD
     const std::string stored = useEncryption ? _encryptor->Encrypt(*text) : *text;
     try {
         engine::Preferences::SetString(id, stored);
-        engine::Preferences::Flush();
     } catch (const engine::PreferencesError& e) {
         // The record stays with its owner; its next write tries again.
         engine::Log::Error("Could not save \"{}\": {}", id, e.what());
+        return;
     }
+    engine::Engine& e = engine::Engine::Current();
+    if (SaveFlushSystem* flush = e.FindSystem<SaveFlushSystem>()) flush->Written(e);
+    else FlushNow();
 }
 
 SaveManager::Loaded SaveManager::LoadRecord(const std::string& id, std::type_index type) {

@@ -21,8 +21,10 @@ namespace Brindle::SaveManager {
 
 // The one door through which records reach the device. An owner hands its record to the store under
 // a fixed id; the store writes it as one text value of the preferences (the record's object-graph
-// bytes as Base64, then, with encryption on, TripleDES under the pass phrase and Base64 again) and
-// flushes at once. Reading gives the record back, nothing when the id was never written, or a
+// bytes as Base64, then, with encryption on, TripleDES under the pass phrase and Base64 again). A
+// write made during a frame is flushed to disk at the end of that frame, together with every other
+// write of the frame; a write made between frames, while the game is out of focus, or before the
+// store leaves, is flushed at once. Reads see every write at once either way. Reading gives the record back, nothing when the id was never written, or a
 // failure the owner can see when the stored text cannot be read: that text is then kept under
 // "<id>.damaged" so the owner's next write cannot destroy it, and an error names the id.
 class SaveManager : public engine::Component {
@@ -46,8 +48,8 @@ public:
     // The active store, or null before one wakes.
     static SaveManager* Instance();
 
-    // Writes the record (a registered record type, by value or shared pointer) under `id` and
-    // flushes. Dropped silently while saving is switched off.
+    // Writes the record (a registered record type, by value or shared pointer) under `id`; flushed
+    // at the end of the frame (at once between frames). Dropped silently while saving is switched off.
     template <class T>
     void SaveData(const std::string& id, const T& saveData);
     void SaveData(const std::string& id, const engine::RecordPtr& saveData);
@@ -67,8 +69,15 @@ public:
     template <class T>
     void SaveDataHolderBySaveDataType();
 
+    // Flushes at once what this frame has written so far; nothing when nothing waits.
+    static void FlushPendingWrites();
+    // True while writes of this frame wait for its end.
+    static bool HasPendingWrites();
+
     void Awake() override;
     void OnDestroy() override;
+    void OnApplicationFocus(bool hasFocus) override;
+    void OnApplicationQuit() override;
 
 private:
     struct Loaded {

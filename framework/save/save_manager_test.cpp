@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <functional>
+#include <utility>
 
 #include "engine/core/game_object.h"
 #include "engine/serialization/any_value.h"
@@ -139,6 +141,117 @@ TEST_F(SaveStoreTest, TheStoredTextIsTheEnvelope) {
     engine::Result<engine::Bytes> bytes = engine::Base64Decode(inner);
     ASSERT_TRUE(bytes);
     EXPECT_EQ(engine::ToString(*bytes).substr(0, 5), "OXGR\x01");
+}
+
+// Runs `work` in its Update, once.
+class InFrame final : public engine::Component {
+public:
+    std::function<void()> work;
+    void Update() override {
+        if (auto w = std::exchange(work, nullptr)) w();
+    }
+};
+
+TEST_F(SaveStoreTest, ChangesInOneFrameAreFlushedOnceAtItsEnd) {
+    // Every flush appends the pages it changed to the store's write-ahead log; nothing is checkpointed
+    // back here, so the log's growth counts what reached the disk.
+    const std::string wal = dataDir() + "/" + engine::PreferenceStore::kFileName + "-wal";
+    const auto logged = [&] {
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(wal, ec);
+        return ec ? int64_t{0} : static_cast<int64_t>(size);
+    };
+    struct Case {
+        int changes;
+        bool encrypt;
+    };
+    const std::vector<Case> cases = {{1, true}, {3, false}, {20, true}, {20, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.changes << " changes, encryption " << c.encrypt);
+        engine::Engine::Current().DestroyAll();
+        Step();
+        SaveManager* store = MakeStore([&](SaveManager& s) { s.useEncryption = c.encrypt; });
+        const auto level = [](int i) { return Tiny{10 + i, "Kepler"}; };
+
+        // The plain way: every write between frames is flushed on its own.
+        store->SaveData("Framed", Tiny{99, "Before"});
+        const std::string before = Committed("Framed");
+        store->SaveData("Immediate", Tiny{98, "Other"});
+        int64_t oneWrite = 0;
+        for (int i = 0; i < c.changes; ++i) {
+            const int64_t beforeOne = logged();
+            store->SaveData("Immediate", level(i));
+            oneWrite = logged() - beforeOne;
+        }
+        ASSERT_GT(oneWrite, 0);
+        const std::string immediate = Committed("Immediate");
+        ASSERT_NE(immediate, before);
+
+        auto* writer = store->gameObject()->AddComponent<InFrame>();
+        std::string inFrame;
+                writer->work = [&] {
+            for (int i = 0; i < c.changes; ++i) store->SaveData("Framed", level(i));
+            EXPECT_TRUE(SaveManager::HasPendingWrites());
+            inFrame = Committed("Framed");
+            LoadResult<Tiny> now = store->LoadSaveData<Tiny>("Framed");
+            ASSERT_TRUE(now) << now.error();
+            EXPECT_EQ(now->level, 10 + c.changes - 1) << "reads see the frame's writes at once";
+        };
+        const int64_t beforeFrame = logged();
+        Step();
+        EXPECT_EQ(inFrame, before) << "nothing reaches the disk before the frame ends";
+        EXPECT_EQ(logged() - beforeFrame, oneWrite) << "one flush for the whole frame";
+        EXPECT_FALSE(SaveManager::HasPendingWrites());
+        EXPECT_EQ(Committed("Framed"), immediate) << "the same stored bytes as immediate writes";
+    }
+}
+
+TEST_F(SaveStoreTest, AChangeIsStoredAtOnceWhenTheGameLosesFocusQuitsOrLeavesTheSceneInItsFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(SaveManager&)> then;
+    };
+    const std::vector<Case> cases = {
+        {"focus loss", [](SaveManager&) { engine::Engine::Current().SetApplicationFocus(false); }},
+        {"quit", [](SaveManager& s) { s.OnApplicationQuit(); }},
+        {"the store leaves with its scene", [](SaveManager& s) { engine::Destroy(s.gameObject()); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine::Current().DestroyAll();
+        engine::Engine::Current().SetApplicationFocus(true);
+        Step();
+        SaveManager* store = MakeStore();
+        store->SaveData("GameSaveData", Tiny{1, "Before"});
+        store->SaveData("Expected", Tiny{2, "After"});
+        const std::string after = Committed("Expected");
+        std::string atOnce;
+        auto* writer = store->gameObject()->AddComponent<InFrame>();
+        writer->work = [&] {
+            store->SaveData("GameSaveData", Tiny{2, "After"});
+            c.then(*store);
+            atOnce = Committed("GameSaveData");
+        };
+        Step();
+        EXPECT_EQ(atOnce, after) << "on disk before the frame goes on";
+        EXPECT_EQ(Committed("GameSaveData"), after);
+    }
+    engine::Engine::Current().SetApplicationFocus(true);
+}
+
+TEST_F(SaveStoreTest, WritesOutOfFocusAreFlushedAtOnce) {
+    SaveManager* store = MakeStore();
+    Step();
+    engine::Engine::Current().SetApplicationFocus(false);
+    auto* writer = store->gameObject()->AddComponent<InFrame>();
+    std::string atOnce;
+    writer->work = [&] {
+        store->SaveData("GameSaveData", Tiny{});
+        atOnce = Committed("GameSaveData");
+    };
+    Step();
+    engine::Engine::Current().SetApplicationFocus(true);
+    EXPECT_NE(atOnce, "<none>") << "a game in the background may be killed before its next frame ends";
 }
 
 TEST_F(SaveStoreTest, RecordsKeepTheRunTimeTypesOfWhatTheyHold) {

@@ -1,0 +1,128 @@
+// Twenty record changes in one frame, as when twenty pickups land in the bag together: each change
+// writes the resource store's record through the save store. The plain baseline is the same twenty
+// writes made between frames, where every one is flushed to disk at once; in a frame the store
+// flushes once, at the frame's end. The data folder is under /tmp, the machine's disk here.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bench/ratio_reporter.h"
+#include "engine/core/component.h"
+#include "engine/core/engine.h"
+#include "engine/core/game_object.h"
+#include "engine/core/settings.h"
+#include "framework/save/save_manager.h"
+
+namespace batchrec {
+
+struct ResourceEntry {
+    int resourceType = 0;
+    int amount = 0;
+    bool isDiscovered = false;
+    static void Describe(engine::Settings<ResourceEntry>& s) {
+        s.Field("resourceType", &ResourceEntry::resourceType);
+        s.Field("amount", &ResourceEntry::amount);
+        s.Field("isDiscovered", &ResourceEntry::isDiscovered);
+    }
+};
+
+struct ResourceRecord {
+    std::vector<ResourceEntry> resources;
+    static void Describe(engine::Settings<ResourceRecord>& s) { s.Field("resources", &ResourceRecord::resources); }
+};
+
+}  // namespace batchrec
+
+ENGINE_REGISTER_RECORD(batchrec::ResourceRecord, "BatchBench.ResourceRecord");
+
+namespace {
+
+using Brindle::SaveManager::SaveManager;
+
+constexpr int kChanges = 20;
+
+batchrec::ResourceRecord MakeRecord() {
+    batchrec::ResourceRecord r;
+    for (int t = 0; t < 31; ++t) r.resources.push_back({t, 1000 + t * 37, t % 3 != 0});
+    return r;
+}
+
+std::string Folder(const char* name) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("oxydome-batch-bench-" + std::to_string(::getpid()) + "-" + name);
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+    return dir.string();
+}
+
+// Changes the record and saves it, `changes` times in its Update.
+class BurstWriter final : public engine::Component {
+public:
+    batchrec::ResourceRecord record = MakeRecord();
+    int changes = 0;
+    void Update() override {
+        for (; changes > 0; --changes) Change();
+    }
+    void Change() {
+        record.resources[5].amount += 1;
+        SaveManager::Instance()->SaveData("ResourceData", record);
+    }
+};
+
+struct Store {
+    engine::Engine e;
+    BurstWriter* writer = nullptr;
+    std::string dir;
+    explicit Store(const char* name) : dir(Folder(name)) {
+        e.dataPath = dir;
+        engine::GameObject* go = engine::GameObject::Create("Save");
+        go->AddComponent<SaveManager>();
+        writer = go->AddComponent<BurstWriter>();
+        e.Step(1.0f / 60.0f);
+    }
+    ~Store() {
+        e.DestroyAll();
+        std::filesystem::remove_all(dir);
+    }
+};
+
+void BM_TwentyImmediateWrites(benchmark::State& state) {
+    Store s("immediate");
+    for (auto _ : state)
+        for (int i = 0; i < kChanges; ++i) s.writer->Change();
+}
+BENCHMARK(BM_TwentyImmediateWrites)->Unit(benchmark::kMillisecond);
+
+void BM_TwentyWritesInOneFrame(benchmark::State& state) {
+    Store s("frame");
+    for (auto _ : state) {
+        s.writer->changes = kChanges;
+        s.e.Step(1.0f / 60.0f);
+    }
+}
+BENCHMARK(BM_TwentyWritesInOneFrame)->Unit(benchmark::kMillisecond);
+
+// The frame alone, with nothing to write: what the two above share besides saving.
+void BM_EmptyFrame(benchmark::State& state) {
+    Store s("empty");
+    for (auto _ : state) s.e.Step(1.0f / 60.0f);
+}
+BENCHMARK(BM_EmptyFrame)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return bench::RunBenchmarks(argc, argv, [](const bench::RatioReporter& r) {
+        r.PrintRatio("20 changes in one frame / 20 immediate writes", "BM_TwentyWritesInOneFrame",
+                     "BM_TwentyImmediateWrites", 3);
+        const double frame = r.Nanoseconds("BM_TwentyWritesInOneFrame");
+        const double immediate = r.Nanoseconds("BM_TwentyImmediateWrites");
+        if (frame > 0 && immediate > 0)
+            std::printf("20 changes: %.3f ms in one frame, %.3f ms as immediate writes (%.1f%% of a 16.67 ms frame)\n",
+                        frame / 1e6, immediate / 1e6, 100.0 * frame / 16.67e6);
+    });
+}

@@ -24,6 +24,8 @@ void ResourceController::Awake() {
 }
 
 void ResourceController::OnDestroy() {
+    // What changed this frame is written before the store goes.
+    if (auto* store = Brindle::SaveManager::SaveManager::Instance()) store->WriteNow(kSaveId);
     if (_instance.get() == this) _instance = nullptr;
 }
 
@@ -135,7 +137,9 @@ void ResourceController::SortUIHolders(ResourceType resourceType) {
 }
 
 void ResourceController::SaveResourceData() {
-    if (auto* store = Brindle::SaveManager::SaveManager::Instance()) store->SaveData(kSaveId, _saveData);
+    // Many changes in one frame (a burst of pickups) make one write at its end.
+    if (auto* store = Brindle::SaveManager::SaveManager::Instance())
+        store->SaveDataAtEndOfFrame(kSaveId, [this] { return engine::RecordPtr::View(_saveData); });
 }
 
 ResourceSaveData* ResourceController::Find(ResourceType resourceType) {

@@ -9,7 +9,7 @@
 #include "engine/core/settings.h"
 
 // The one owner of how much the player has of each resource. Every change refreshes the type's HUD
-// slot and writes the whole "ResourceData" record at once.
+// slot and writes the whole "ResourceData" record at the end of the frame (at once between frames).
 class ResourceController : public engine::Component {
 public:
     static constexpr const char* kSaveId = "ResourceData";

@@ -2,8 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <typeindex>
+#include <utility>
+
 #include "economy/testing/economy_fixture.h"
 #include "engine/storage/preferences.h"
+#include "framework/save/o_serializer.h"
 
 namespace {
 
@@ -88,6 +93,106 @@ TEST_F(ResourceControllerTest, ChangesClampRaiseTheAskedAmountAndAreSavedAtOnce)
     EXPECT_EQ(decreased, (std::vector<std::pair<ResourceType, int>>{{ResourceType::Iron, 5}}));
     EXPECT_EQ(Stored().ResourceTypesAndAmounts.at(ResourceType::Iron).amount, 0);
     resources->ResourceAmountDecreased.Disconnect(c);
+}
+
+// Runs `work` in its Update, once.
+class ResourceFrameWork final : public engine::Component {
+public:
+    std::function<void()> work;
+    void Update() override {
+        if (auto w = std::exchange(work, nullptr)) w();
+    }
+};
+
+TEST_F(ResourceControllerTest, ManyChangesInOneFrameAreWrittenOnceAtItsEndAsTheSameRecord) {
+    struct Change {
+        ResourceType type;
+        int amount;  // below 0: a decrease
+    };
+    struct Case {
+        const char* what;
+        std::vector<Change> changes;
+    };
+    const std::vector<Change> twentyPickups(20, Change{ResourceType::Iron, 1});
+    const std::vector<Case> cases = {
+        {"one pickup", {{ResourceType::Wood, 1}}},
+        {"twenty pickups", twentyPickups},
+        {"mixed, with a clamp at zero", {{ResourceType::Iron, 2}, {ResourceType::Money, -7}, {ResourceType::Iron, -5},
+                                         {ResourceType::Oxygen, 3}, {ResourceType::Wood, 4}}},
+    };
+    const auto apply = [&](const std::vector<Change>& changes) {
+        for (const Change& c : changes)
+            if (c.amount >= 0) resources->IncreaseResourceAmount(c.type, c.amount);
+            else resources->DecreaseResourceAmount(c.type, -c.amount);
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        // The plain way: the changes between frames, each written at once.
+        engine::Engine::Current().DestroyAll();
+        Preferences::DeleteAll();
+        Step();
+        MakeSaveStore();
+        MakeResourceStore();
+        apply(c.changes);
+        const std::string immediate = StoredText();
+
+        engine::Engine::Current().DestroyAll();
+        Preferences::DeleteAll();
+        Step();
+        MakeSaveStore();
+        MakeResourceStore();
+        const std::string start = StoredText();
+        ASSERT_NE(start, immediate);
+        std::string inFrame;
+        int loadedIron = -1;
+        resources->gameObject()->AddComponent<ResourceFrameWork>()->work = [&] {
+            apply(c.changes);
+            inFrame = StoredText();
+            loadedIron = Stored().ResourceTypesAndAmounts.at(ResourceType::Iron).amount;
+        };
+        Step();
+        EXPECT_EQ(inFrame, start) << "nothing is written before the frame ends";
+        EXPECT_EQ(loadedIron, resources->GetResourceAmount(ResourceType::Iron)) << "a load reads what the store holds";
+        EXPECT_EQ(StoredText(), immediate) << "the same stored bytes as writes after every change";
+        EXPECT_FALSE(Brindle::SaveManager::SaveManager::HasPendingWrites());
+    }
+}
+
+TEST_F(ResourceControllerTest, AChangeIsWrittenAtOnceWhenTheStoreOrTheGameGoesInItsFrame) {
+    struct Case {
+        const char* what;
+        std::function<void(ResourceController&, Brindle::SaveManager::SaveManager&)> then;
+    };
+    const std::vector<Case> cases = {
+        {"the resource store leaves", [](ResourceController& r, auto&) { engine::Destroy(r.gameObject()); }},
+        {"the save store leaves", [](ResourceController&, auto& s) { engine::Destroy(s.gameObject()); }},
+        {"focus loss", [](ResourceController&, auto&) { engine::Engine::Current().SetApplicationFocus(false); }},
+        {"saving is switched off", [](ResourceController&, auto& s) { s.SetCanSave(false); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        engine::Engine::Current().DestroyAll();
+        engine::Engine::Current().SetApplicationFocus(true);
+        Preferences::DeleteAll();
+        Step();
+        MakeSaveStore();
+        MakeResourceStore();
+        int stored = -1;
+        resources->gameObject()->AddComponent<ResourceFrameWork>()->work = [&] {
+            resources->IncreaseResourceAmount(ResourceType::Wood, 6);
+            c.then(*resources, *saveStore);
+            // What a second connection sees: only what is flushed to disk.
+            engine::PreferenceStore other(dataDir());
+            Brindle::SaveManager::Utilities::OSerializer serializer;
+            auto record = serializer.Deserialize(other.GetString(ResourceController::kSaveId, "<none>"),
+                                                 std::type_index(typeid(ResourceControllerSaveData)));
+            ASSERT_TRUE(record && *record);
+            stored = record->As<ResourceControllerSaveData>()->ResourceTypesAndAmounts.at(ResourceType::Wood).amount;
+        };
+        Step();
+        EXPECT_EQ(stored, 6) << "on disk before the frame goes on";
+    }
+    engine::Engine::Current().SetApplicationFocus(true);
 }
 
 TEST_F(ResourceControllerTest, ATypeNotHeldChangesNothingAndWritesNothing) {

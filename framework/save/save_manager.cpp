@@ -1,6 +1,7 @@
 #include "framework/save/save_manager.h"
 
 #include <climits>
+#include <functional>
 #include <optional>
 
 #include "engine/core/engine.h"
@@ -33,9 +34,10 @@ void FlushNow() {
 }  // namespace
 
 // Every record written during a frame is committed once, at its end: a burst of changes (a handful
-// of pickups landing together) costs one flush to disk instead of one each. Between frames (focus
-// loss, quitting, a test driving the store by hand) and while the game is out of focus, writes are
-// committed at once.
+// of pickups landing together) costs one flush to disk instead of one each. Records an owner asks to
+// have written at the end of the frame are made into stored text there, once, however often they
+// changed. Between frames (focus loss, quitting, a test driving the store by hand) and while the game
+// is out of focus, writes are committed at once.
 class SaveFlushSystem final : public engine::EngineSystem {
 public:
     // After everything else of the frame's end, scene activation included.
@@ -45,9 +47,13 @@ public:
     // between frames, so nothing waits on an end it may not see.
     void Start(const engine::Engine& e) { _endedFrame = e.time().frameCount; }
 
+    // True when a write now may wait for the frame's end.
+    bool MayWait(const engine::Engine& e) const {
+        return _endedFrame && e.time().frameCount != *_endedFrame && e.applicationFocused();
+    }
+
     void Written(const engine::Engine& e) {
-        const bool inFrame = _endedFrame && e.time().frameCount != *_endedFrame;
-        if (inFrame && e.applicationFocused()) {
+        if (MayWait(e)) {
             _pending = true;
             return;
         }
@@ -55,24 +61,66 @@ public:
         FlushNow();
     }
 
-    // Commits at once what the frame has written so far.
-    void FlushPending() {
+    // Keeps the latest source per id until the frame's end.
+    void Later(const std::string& id, std::function<engine::RecordPtr()> record) {
+        for (auto& [laterId, source] : _later)
+            if (laterId == id) {
+                source = std::move(record);
+                return;
+            }
+        _later.emplace_back(id, std::move(record));
+    }
+
+    // Writes the waiting record under `id` through `store` now; false when none waits.
+    bool WriteLater(SaveManager& store, const std::string& id) {
+        for (auto it = _later.begin(); it != _later.end(); ++it)
+            if (it->first == id) {
+                auto source = std::move(it->second);
+                _later.erase(it);
+                store.SaveData(id, source());
+                return true;
+            }
+        return false;
+    }
+
+    // Writes every waiting record through `store` (dropped without one), then commits at once what
+    // the frame has written so far.
+    void FlushPending(SaveManager* store) {
+        WriteAllLater(store);
         if (!_pending) return;
         _pending = false;
         FlushNow();
     }
 
-    bool pending() const { return _pending; }
+    bool pending() const { return _pending || !_later.empty(); }
 
     void EndOfFrame() override {
+        WriteAllLater(SaveManager::Instance());
         if (const engine::Engine* e = engine::Engine::TryCurrent()) _endedFrame = e->time().frameCount;
-        FlushPending();
+        FlushPending(nullptr);
     }
 
 private:
+    void WriteAllLater(SaveManager* store) {
+        auto later = std::move(_later);
+        _later.clear();
+        if (!store) return;
+        for (auto& [id, source] : later) store->SaveData(id, source());
+    }
+
     std::optional<int64_t> _endedFrame;
     bool _pending = false;
+    std::vector<std::pair<std::string, std::function<engine::RecordPtr()>>> _later;
 };
+
+namespace {
+
+SaveFlushSystem* FlushSystem() {
+    engine::Engine* e = engine::Engine::TryCurrent();
+    return e ? e->FindSystem<SaveFlushSystem>() : nullptr;
+}
+
+}  // namespace
 
 SaveManager* SaveManager::Instance() { return InstanceRef().get(); }
 
@@ -100,9 +148,9 @@ void SaveManager::Awake() {
 }
 
 void SaveManager::OnDestroy() {
-    if (InstanceRef().get() == this) InstanceRef().reset();
     // Leaving the scene writes what the frame has changed at once.
-    FlushPendingWrites();
+    if (SaveFlushSystem* flush = FlushSystem()) flush->FlushPending(this);
+    if (InstanceRef().get() == this) InstanceRef().reset();
 }
 
 void SaveManager::OnApplicationFocus(bool hasFocus) {
@@ -111,15 +159,37 @@ void SaveManager::OnApplicationFocus(bool hasFocus) {
 
 void SaveManager::OnApplicationQuit() { FlushPendingWrites(); }
 
+void SaveManager::SetCanSave(bool value) {
+    // What changed while saving was on is still written.
+    if (!value && _canSave) FlushPendingWrites();
+    _canSave = value;
+}
+
 void SaveManager::FlushPendingWrites() {
-    if (engine::Engine* e = engine::Engine::TryCurrent())
-        if (SaveFlushSystem* flush = e->FindSystem<SaveFlushSystem>()) flush->FlushPending();
+    if (SaveFlushSystem* flush = FlushSystem()) flush->FlushPending(Instance());
 }
 
 bool SaveManager::HasPendingWrites() {
-    const engine::Engine* e = engine::Engine::TryCurrent();
-    const SaveFlushSystem* flush = e ? e->FindSystem<SaveFlushSystem>() : nullptr;
+    const SaveFlushSystem* flush = FlushSystem();
     return flush && flush->pending();
+}
+
+void SaveManager::SaveDataAtEndOfFrame(const std::string& id, std::function<engine::RecordPtr()> record) {
+    if (!_canSave || !record) return;
+    engine::Engine& e = engine::Engine::Current();
+    SaveFlushSystem* flush = e.FindSystem<SaveFlushSystem>();
+    if (flush && flush->MayWait(e)) {
+        flush->Later(id, std::move(record));
+        return;
+    }
+    SaveData(id, record());
+}
+
+void SaveManager::WriteNow(const std::string& id) {
+    SaveFlushSystem* flush = FlushSystem();
+    if (!flush || !flush->WriteLater(*this, id)) return;
+    // An owner that goes (a scene change) has its last changes on disk at once.
+    flush->FlushPending(nullptr);
 }
 
 void SaveManager::SaveData(const std::string& id, const engine::RecordPtr& saveData) {
@@ -154,6 +224,8 @@ SaveManager::Loaded SaveManager::LoadRecord(const std::string& id, std::type_ind
         engine::Log::Error("Save record \"{}\" could not be loaded: {}", id, out.error);
         return out;
     }
+    // A record waiting for the frame's end is read as it stands now.
+    WriteNow(id);
     std::string text;
     try {
         if (!engine::Preferences::HasKey(id)) return out;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -59,8 +60,17 @@ public:
     template <class T>
     LoadResult<T> LoadSaveData(const std::string& id);
 
-    // With false, every write of the store returns without writing; loading is unaffected.
-    void SetCanSave(bool value) { _canSave = value; }
+    // Writes the record `record` gives under `id` at the end of this frame, once, however often it is
+    // asked for in the frame (the latest `record` is called then); at once between frames or out of
+    // focus. The owner calls WriteNow(id) before its record goes (its OnDestroy). A load of `id`
+    // writes it first, so it reads what the owner holds.
+    void SaveDataAtEndOfFrame(const std::string& id, std::function<engine::RecordPtr()> record);
+    // Writes the record waiting for the frame's end under `id` now and flushes; nothing when none waits.
+    void WriteNow(const std::string& id);
+
+    // With false, every write of the store returns without writing; loading is unaffected. What the
+    // frame changed before is still written.
+    void SetCanSave(bool value);
 
     void SaveAllDataHolders();
     void LoadAllDataHolders();
@@ -69,7 +79,7 @@ public:
     template <class T>
     void SaveDataHolderBySaveDataType();
 
-    // Flushes at once what this frame has written so far; nothing when nothing waits.
+    // Writes and flushes at once what this frame has changed so far; nothing when nothing waits.
     static void FlushPendingWrites();
     // True while writes of this frame wait for its end.
     static bool HasPendingWrites();

@@ -17,6 +17,7 @@
 #include "economy/transfer/resource_gather_controller.h"
 #include "engine/core/game_object.h"
 #include "world/dome/dome.h"
+#include "world/unlock/unlock_area.h"
 #include "engine/core/enum_names.h"
 
 namespace app::road {
@@ -123,6 +124,17 @@ void PlayTheFirstDome(bool restartAfterEachStage) {
     ASSERT_EQ(static_cast<int>(sizes.size()), stages);
     const float startScale = View(*pump).domeScale;
     ASSERT_TRUE(road.p().PlayOrientation(*pump, 120.0f)) << road.p().why() << "; " << road.p().Describe();
+    if (restartAfterEachStage) {
+        // The first steps stay done over a restart: both pads they paid stay open.
+        ASSERT_TRUE(road.Restart()) << road.s().stopReason();
+        for (UnlockAreaId id : {UnlockAreaId::ResourceSellBuildingUnlockArea, UnlockAreaId::UpgradeBuildingUnlockArea}) {
+            UnlockArea* pad = road.p().Pad(id);
+            ASSERT_NE(pad, nullptr) << engine::EnumName(id);
+            EXPECT_TRUE(pad->IsUnlocked()) << engine::EnumName(id) << " was paid before the restart";
+        }
+        pump = road.PumpA();
+        ASSERT_NE(pump, nullptr);
+    }
 
     for (int stage = 0; stage < stages; ++stage) {
         ASSERT_EQ(View(*pump).stage, stage);
@@ -166,38 +178,45 @@ void PlayTheFirstDome(bool restartAfterEachStage) {
             << "stage " << stage + 1;
 }
 
-// Off until a new player's first steps can be finished: the tank step wants five oxygen while the
-// vent is switched off after the third is picked up, and the upgrade pad the last step points at
-// stays hidden.
+// Off until the oxygen vent comes back in the play that finished the first steps: the oxygen step
+// switches the vent off when it has counted its pickups and nothing switches it on again before the
+// game is started anew, so the first pump stage (oxygen) cannot be paid without a restart.
 TEST(MainRoad, DISABLED_FromBootThroughEveryPumpStageOfTheFirstDome) { PlayTheFirstDome(false); }
 
-// Off as the one above, and until the pump keeps its record over a restart: the player walks into the dome as the planet
-// opens, before the pump's record has loaded, and the pump saves its fresh record over the stored
-// one, so it comes back at its first stage.
-TEST(MainRoad, DISABLED_EveryPaidPumpStageSurvivesARestart) { PlayTheFirstDome(true); }
+TEST(MainRoad, EveryPaidPumpStageSurvivesARestart) { PlayTheFirstDome(true); }
 
 // The game closed halfway through paying a stage keeps every piece paid.
-TEST(MainRoad, DISABLED_APartlyPaidStageKeepsWhatWasPaidOverARestart) {
+TEST(MainRoad, APartlyPaidStageKeepsWhatWasPaidOverARestart) {
     DataFolder folder("partly");
     Road road(folder.path());
     road.Boot();
     ASSERT_TRUE(road.ReachGame()) << road.s().stopReason();
     PumpMachineBuilding* pump = road.PumpA();
     ASSERT_NE(pump, nullptr);
-    ASSERT_TRUE(road.p().PayPumpStage(*pump, 240.0f)) << road.p().why();
+    ASSERT_TRUE(road.p().PlayOrientation(*pump, 120.0f)) << road.p().why() << "; " << road.p().Describe();
+    // Started anew, the vent lets oxygen out again.
+    ASSERT_TRUE(road.Restart()) << road.s().stopReason();
+    pump = road.PumpA();
+    ASSERT_NE(pump, nullptr);
+    ASSERT_TRUE(road.p().PayPumpStage(*pump, 240.0f)) << road.p().why() << "; " << road.p().Describe();
     // The next stage wants more than one kind: bring one of them only, then close.
     ResourceGatherController* sink = pump->ResourceGatherController();
     ASSERT_NE(sink, nullptr);
     const auto owed = sink->CurrentNeededResourcesAndAmounts();
     ASSERT_FALSE(owed.empty());
+    ASSERT_GE(owed.size(), 2u);
     const auto [type, amount] = owed.front();
-    ASSERT_TRUE(road.s().WalkTo(sink->gatheringArea->transform()->position(), 0.35f, 20.0f));
+    const int bring = std::max(1, amount / 2);
+    ASSERT_TRUE(road.p().Gather(type, road.p().Holding(type) + bring, 60.0f)) << road.p().why() << "; " << road.p().Describe();
+    ASSERT_TRUE(road.s().WalkTo(sink->gatheringArea->transform()->position(), 0.35f, 20.0f)) << road.p().Describe();
+    // The building takes a piece per tick; wait until it has taken what was brought.
+    road.s().Until([&] { return road.p().Holding(type) == 0; }, 10.0f);
     road.s().Frames(30);
-    (void)type;
-    (void)amount;
     const auto before = sink->CurrentNeededResourcesAndAmounts();
     int paidBefore = 0;
     for (size_t i = 0; i < owed.size(); ++i) paidBefore += owed[i].second - before[i].second;
+    ASSERT_GT(paidBefore, 0) << "nothing was paid; " << road.p().Describe();
+    ASSERT_EQ(sink->CurrentIndex(), 1) << "the stage was paid in full";
     ASSERT_TRUE(road.Restart()) << road.s().stopReason();
     pump = road.PumpA();
     ASSERT_NE(pump, nullptr);

@@ -110,8 +110,14 @@ PumpView View(PumpMachineBuilding& pump) {
 
 // Plays from boot through every pump stage of the first dome; with `restartAfterEachStage` the game
 // is closed and started again over its folder after each paid stage.
-void PlayTheFirstDome(bool restartAfterEachStage) {
-    DataFolder folder(restartAfterEachStage ? "restarts" : "stages");
+// What a play left in its data folder.
+struct Stored {
+    std::map<std::string, std::string> records;
+    std::vector<std::string> analytics;
+};
+
+void PlayTheFirstDome(bool restartAfterEachStage, const std::string& label, Stored* stored = nullptr) {
+    DataFolder folder(label);
     Road road(folder.path());
     road.Boot();
     ASSERT_TRUE(road.ReachGame()) << road.s().stopReason();
@@ -176,14 +182,15 @@ void PlayTheFirstDome(bool restartAfterEachStage) {
     for (int stage = 0; stage < stages; ++stage)
         EXPECT_EQ(Lines(analytics, "\"key\":\"PumpMachine:QuestCompleted:1:1:" + std::to_string(stage) + "\""), 1)
             << "stage " << stage + 1;
+    if (stored) *stored = {ReadStoredRecords(folder.path()), analytics};
 }
 
 // Off until the oxygen vent comes back in the play that finished the first steps: the oxygen step
 // switches the vent off when it has counted its pickups and nothing switches it on again before the
 // game is started anew, so the first pump stage (oxygen) cannot be paid without a restart.
-TEST(MainRoad, DISABLED_FromBootThroughEveryPumpStageOfTheFirstDome) { PlayTheFirstDome(false); }
+TEST(MainRoad, DISABLED_FromBootThroughEveryPumpStageOfTheFirstDome) { PlayTheFirstDome(false, "stages"); }
 
-TEST(MainRoad, EveryPaidPumpStageSurvivesARestart) { PlayTheFirstDome(true); }
+TEST(MainRoad, EveryPaidPumpStageSurvivesARestart) { PlayTheFirstDome(true, "restarts"); }
 
 // The game closed halfway through paying a stage keeps every piece paid.
 TEST(MainRoad, APartlyPaidStageKeepsWhatWasPaidOverARestart) {
@@ -252,34 +259,24 @@ TEST(MainRoad, FromBootTheFirstStepsHandOxygenToThePumpsTank) {
 // Two plays from an empty folder with the same input, seed and clock store the same records and
 // write the same analytics lines, byte for byte.
 TEST(MainRoad, TheSameRoadPlayedTwiceStoresByteIdenticalRecords) {
-    std::map<std::string, std::string> records[2];
-    std::vector<std::string> analytics[2];
+    // The longest road that plays through: the first steps and every stage of the first dome, with
+    // the game started anew after each.
+    Stored plays[2];
     for (int run = 0; run < 2; ++run) {
-        DataFolder folder("replay" + std::to_string(run));
-        Road road(folder.path());
-        road.Boot();
-        ASSERT_TRUE(road.ReachGame()) << road.s().stopReason();
-        PumpMachineBuilding* pump = road.PumpA();
-        ASSERT_NE(pump, nullptr);
-        EXPECT_GT(road.p().HandOxygenToTheTank(*pump, 40.0f), 0) << road.p().why();
-        ASSERT_TRUE(road.Restart());
-        pump = road.PumpA();
-        ASSERT_NE(pump, nullptr);
-        // On past the restart: whatever the tank takes now, or the bag fills at the deposits.
-        road.p().HandOxygenToTheTank(*pump, 20.0f);
-        road.Close();
-        records[run] = ReadStoredRecords(folder.path());
-        analytics[run] = ReadJournal(folder.path(), "analytics");
+        PlayTheFirstDome(true, "replay" + std::to_string(run), &plays[run]);
+        if (HasFatalFailure()) return;
     }
-    ASSERT_FALSE(records[0].empty());
-    for (const auto& [key, value] : records[0]) {
-        auto other = records[1].find(key);
-        ASSERT_NE(other, records[1].end()) << key << " is stored by the first play only";
+    const auto& first = plays[0].records;
+    const auto& second = plays[1].records;
+    ASSERT_FALSE(first.empty());
+    for (const auto& [key, value] : first) {
+        auto other = second.find(key);
+        ASSERT_NE(other, second.end()) << key << " is stored by the first play only";
         EXPECT_EQ(value, other->second) << key << " differs between the plays";
     }
-    EXPECT_EQ(records[0].size(), records[1].size());
-    ASSERT_FALSE(analytics[0].empty());
-    EXPECT_EQ(analytics[0], analytics[1]);
+    EXPECT_EQ(first.size(), second.size());
+    ASSERT_FALSE(plays[0].analytics.empty());
+    EXPECT_EQ(plays[0].analytics, plays[1].analytics);
 }
 
 }  // namespace

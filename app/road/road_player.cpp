@@ -355,6 +355,13 @@ bool RoadPlayer::PayPumpStage(PumpMachineBuilding& pump, float seconds) {
         _why = "the pump has no gather controller";
         return false;
     }
+    if (!PayStage(*sink, pump, seconds)) return false;
+    // The dome grows while the camera looks; the player waits for it.
+    return _s.Until([&] { return !pump.IsInSequence(); }, 15.0f);
+}
+
+bool RoadPlayer::PayStage(ResourceGatherController& gather, PumpMachineBuilding& pump, float seconds) {
+    ResourceGatherController* sink = &gather;
     const int stage = sink->CurrentIndex();
     const double end = _s.playedSeconds() + seconds;
     bool fillTheBag = false;
@@ -402,11 +409,10 @@ bool RoadPlayer::PayPumpStage(PumpMachineBuilding& pump, float seconds) {
         fillTheBag = sink->CurrentIndex() == stage && Owed(*sink) == owedBefore;
     }
     if (sink->CurrentIndex() == stage) {
-        _why = fmt::format("stage {} of the pump was not paid", stage + 1);
+        _why = fmt::format("stage {} of {} was not paid", stage + 1, sink->gameObject()->name());
         return false;
     }
-    // The dome grows while the camera looks; the player waits for it.
-    return _s.Until([&] { return !pump.IsInSequence(); }, 15.0f);
+    return true;
 }
 
 UnlockArea* RoadPlayer::Pad(UnlockAreaId id) const {

@@ -31,6 +31,9 @@ public:
     // Pays the pump's current stage and waits until its dome sequence is over; false when the stage
     // could not be paid within `seconds`.
     bool PayPumpStage(PumpMachineBuilding& pump, float seconds);
+    // Pays the current stage of any building that gathers resources; spare oxygen goes to `pump`'s
+    // tank. False when the stage could not be paid within `seconds`.
+    bool PayStage(ResourceGatherController& sink, PumpMachineBuilding& pump, float seconds);
 
     // Picks up oxygen (from a vent or lying about) and hands it to the pump's tank; how much the tank
     // took.

@@ -17,6 +17,7 @@
 #include "economy/transfer/resource_gather_controller.h"
 #include "engine/core/game_object.h"
 #include "world/dome/dome.h"
+#include "world/rocket/pump_machine_rocket.h"
 #include "world/unlock/unlock_area.h"
 #include "engine/core/enum_names.h"
 
@@ -173,6 +174,41 @@ void PlayTheFirstDome(bool restartAfterEachStage, const std::string& label, Stor
     }
     EXPECT_TRUE(View(*pump).allGathered);
     EXPECT_NEAR(View(*pump).domeScale, sizes.back(), 1e-3f);
+
+    // On to the rocket beside the grown dome, with the game started anew after each paid stage.
+    const bool toTheRocket = restartAfterEachStage;
+    if (toTheRocket) {
+        auto rockets = road.s().engine().FindObjectsOfType<PumpMachineRocket>();
+        ASSERT_EQ(rockets.size(), 1u) << "one rocket on planet 1";
+        const int rocketStages = rockets.front()->ResourceGatherController()->ResourceNeedCount();
+        ASSERT_GE(rocketStages, 2);
+        for (int stage = 0; stage < rocketStages; ++stage) {
+            PumpMachineRocket* rocket = road.s().engine().FindObjectsOfType<PumpMachineRocket>().front();
+            ResourceGatherController* sink = rocket->ResourceGatherController();
+            ASSERT_EQ(sink->CurrentIndex(), stage);
+            ASSERT_TRUE(road.p().PayStage(*sink, *road.PumpA(), 240.0f)) << road.p().why() << "; " << road.p().Describe();
+            // The last stage sends the rocket off while the camera watches.
+            road.s().Frames(20 * 60);
+            ASSERT_TRUE(road.Restart()) << road.s().stopReason();
+            // A launched rocket is put away: look among the inactive too.
+            const auto again = road.s().engine().FindObjectsOfType<PumpMachineRocket>(true);
+            ASSERT_EQ(again.size(), 1u) << "after the restart following rocket stage " << stage + 1;
+            ASSERT_NE(again.front()->ResourceGatherController(), nullptr);
+            if (stage + 1 < rocketStages) {
+                EXPECT_EQ(again.front()->ResourceGatherController()->CurrentIndex(), stage + 1)
+                    << "rocket stage " << stage + 1 << " after the restart";
+                EXPECT_FALSE(again.front()->IsLaunched());
+            } else {
+                // Gone for good: a launched rocket comes back launched, nothing more to pay.
+                EXPECT_TRUE(again.front()->IsLaunched()) << "the launch was lost";
+            }
+        }
+        const auto records = ReadStoredRecords(folder.path());
+        // The rocket keeps a group of its own (stored sealed, so only its presence is read here).
+        auto rocketRecord = records.find("1_planet1_rocket");
+        ASSERT_NE(rocketRecord, records.end());
+        EXPECT_FALSE(rocketRecord->second.empty());
+    }
     road.Close();
 
     // The stand-in's journal saw the level start and each stage paid once, restarts or not.
@@ -182,6 +218,12 @@ void PlayTheFirstDome(bool restartAfterEachStage, const std::string& label, Stor
     for (int stage = 0; stage < stages; ++stage)
         EXPECT_EQ(Lines(analytics, "\"key\":\"PumpMachine:QuestCompleted:1:1:" + std::to_string(stage) + "\""), 1)
             << "stage " << stage + 1;
+    if (toTheRocket) {
+        for (int stage = 0; stage < 2; ++stage)
+            EXPECT_EQ(Lines(analytics, "\"key\":\"PumpMachineRocket:QuestCompleted:1:1:" + std::to_string(stage) + "\""), 1)
+                << "rocket stage " << stage + 1;
+        EXPECT_EQ(Lines(analytics, "\"key\":\"PumpMachineRocket:Launched:1:1\""), 1);
+    }
     if (stored) *stored = {ReadStoredRecords(folder.path()), analytics};
 }
 

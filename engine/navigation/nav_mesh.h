@@ -75,6 +75,9 @@ public:
     dtNavMeshQuery& query() { return *_query; }
     const dtNavMeshQuery& query() const { return *_query; }
     const dtQueryFilter& filter() const;
+    // Expires when the mesh goes: an agent whose object is already on its way out is not told, and
+    // must not touch the crowd after that.
+    std::weak_ptr<const int> lifeToken() const { return _lifeToken; }
 
 private:
     NavMesh();
@@ -90,6 +93,7 @@ private:
     Bounds _bounds;
     int _tileCount = 0;
     bool _upToDate = true;
+    std::shared_ptr<const int> _lifeToken = std::make_shared<const int>(0);
 };
 
 }  // namespace engine

@@ -53,14 +53,16 @@ float NavMeshAgent::ArrivalDistance() const { return std::max(stoppingDistance, 
 
 void NavMeshAgent::Attach(NavMesh& mesh) {
     _mesh = &mesh;
+    _meshLife = mesh.lifeToken();
     _move = Move::None;
     Place(transform()->position());
 }
 
 void NavMeshAgent::Detach() {
-    if (_mesh && _index >= 0) _mesh->crowd().removeAgent(_index);
+    if (_mesh && _index >= 0 && !_meshLife.expired()) _mesh->crowd().removeAgent(_index);
     _index = -1;
     _mesh = nullptr;
+    _meshLife.reset();
     _move = Move::None;
     _approach = false;
 }

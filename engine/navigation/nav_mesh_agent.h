@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include "engine/core/component.h"
 #include "engine/core/enum_names.h"
 #include "engine/core/settings.h"
@@ -90,6 +92,7 @@ private:
     void WritePose(float dt, bool turn);
 
     NavMesh* _mesh = nullptr;
+    std::weak_ptr<const int> _meshLife;
     int _index = -1;  // crowd slot, -1 when off the mesh
     Move _move = Move::None;
     bool _stopped = false;

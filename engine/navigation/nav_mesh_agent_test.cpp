@@ -283,6 +283,31 @@ TEST_F(NavMeshAgentTest, AgentsEnabledBeforeTheirPlanetJoinItsMesh) {
     Step();
 }
 
+// A planet whose walkers stand under it goes in one destroy: its mesh may go before the walkers
+// leave it, and they must not reach into the freed crowd (the sanitizers and valgrind see it).
+TEST_F(NavMeshAgentTest, APlanetDestroyedWithItsWalkersUnderItLeavesNoWalkerOnAFreedMesh) {
+    for (int walkers : {1, 3}) {
+        SCOPED_TRACE(walkers);
+        NavMeshSurface* planet = MakeNavPlanet(10.0f);
+        std::vector<NavMeshAgent*> agents;
+        for (int i = 0; i < walkers; ++i) {
+            NavMeshAgent* agent = MakeNavAgent({1.0f + i, 0.0f, 2.0f});
+            agent->transform()->SetParent(planet->transform(), true);
+            ASSERT_TRUE(agent->isOnNavMesh());
+            ASSERT_TRUE(agent->SetDestination({-3.0f, 0.0f, -3.0f}));
+            agents.push_back(agent);
+        }
+        Step(5);
+        Destroy(planet->gameObject());
+        Step();
+        // A walker made afterwards finds no mesh and is not disturbed by the old one.
+        NavMeshAgent* later = MakeNavAgent({0.0f, 0.0f, 0.0f});
+        EXPECT_FALSE(later->isOnNavMesh());
+        Destroy(later->gameObject());
+        Step();
+    }
+}
+
 TEST_F(NavMeshAgentTest, AgentsWalkingHeadOnPassEachOther) {
     MakeNavPlanet(25.0f);
     NavMeshAgent* a = MakeNavAgent({-10.0f, 0.0f, 0.0f});

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <unistd.h>
 
+#include "engine/core/random.h"
+
 namespace engine::testing {
 
 namespace {
@@ -20,6 +22,9 @@ std::string MakeTempDir() {
 EngineTest::EngineTest() : _dataDir(MakeTempDir()), _engine(std::make_unique<engine::Engine>()) {
     _engine->dataPath = _dataDir;
     Recorder::Journal().clear();
+    // Every test draws the numbers a fresh process would, whatever ran before it in this one.
+    engine::Random::SetSource(nullptr);
+    engine::Random::InitState(0);
 }
 
 EngineTest::~EngineTest() {

@@ -3,11 +3,15 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "actors/player/player.h"
+#include "economy/buildings/dna/dna_building.h"
+#include "economy/buildings/resource_sell_building.h"
+#include "economy/buildings/upgrade/upgrade_building.h"
 #include "economy/collectables/collector.h"
 #include "economy/resources/resource_controller.h"
 #include "engine/content/content_library.h"
@@ -60,8 +64,9 @@ TEST_F(PlanetFeaturesContentTest, BothPlanetsCarryPadsOfEveryGroupAndAMonolithWi
     struct Case {
         const char* path;
         size_t pads;  // planet 1 adds the converter's, the warehouse's and the warehouse upgrade's
+        // planet 2 has no house pad: its houses stand behind the village's own pads
     };
-    for (const Case& c : std::vector<Case>{{"templates/world/planet_1.json", 8}, {"templates/world/planet_2.json", 5}}) {
+    for (const Case& c : std::vector<Case>{{"templates/world/planet_1.json", 8}, {"templates/world/planet_2.json", 4}}) {
         SCOPED_TRACE(c.path);
         engine::GameObject* root = engine::ContentLibrary::Current().LoadTemplate(c.path);
         ASSERT_NE(root, nullptr);
@@ -131,6 +136,35 @@ TEST_F(PlanetFeaturesContentTest, PayingTheRoadPadOpensTheRoadAndHidesItsEnd) {
     EXPECT_TRUE(road->gameObject()->activeInHierarchy());
     for (const auto& end : road->roadEndsToDisable) EXPECT_FALSE(end->activeSelf());
     EXPECT_FALSE(pad->gameObject()->activeSelf());
+}
+
+TEST_F(PlanetFeaturesContentTest, PlanetTwosPadsOpenWorkingBuildings) {
+    engine::GameObject* root = engine::ContentLibrary::Current().LoadTemplate("templates/world/planet_2.json");
+    ASSERT_NE(root, nullptr);
+    auto* pads = root->GetComponentInChildren<UnlockAreasController>(true);
+    ASSERT_NE(pads, nullptr);
+    struct Case {
+        UnlockAreaId id;
+        std::function<bool(engine::GameObject*)> opensBuilding;
+    };
+    const std::vector<Case> cases = {
+        {UnlockAreaId::UpgradeBuildingUnlockArea, [](engine::GameObject* o) { return o->GetComponent<GearUpgradeBuilding>() != nullptr; }},
+        {UnlockAreaId::ResourceSellBuildingUnlockArea, [](engine::GameObject* o) { return o->GetComponent<ResourceSellBuilding>() != nullptr; }},
+        {UnlockAreaId::DnaBuildingUnlockArea, [](engine::GameObject* o) { return o->GetComponent<DnaBuilding>() != nullptr; }},
+        {UnlockAreaId::RoadUnlockArea, [](engine::GameObject* o) { return o->GetComponent<Road>() != nullptr; }}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.id));
+        engine::GameObject* object = pads->GetUnlockAreaById(c.id);
+        ASSERT_NE(object, nullptr);
+        auto* pad = object->GetComponent<UnlockArea>();
+        ASSERT_NE(pad, nullptr);
+        ASSERT_EQ(pad->unlockableObjects.size(), 1u);
+        ASSERT_TRUE(pad->unlockableObjects[0]);
+        EXPECT_TRUE(c.opensBuilding(pad->unlockableObjects[0].get())) << pad->unlockableObjects[0]->name();
+        EXPECT_FALSE(pad->unlockableObjects[0]->activeSelf()) << "shut until its pad is paid";
+    }
+    // The village's own pads put its houses up; the features hold none.
+    EXPECT_EQ(pads->GetUnlockAreaById(UnlockAreaId::CitizenHouseUnlockArea), nullptr);
 }
 
 }  // namespace

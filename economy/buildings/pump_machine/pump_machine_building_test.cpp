@@ -170,6 +170,49 @@ TEST_F(PumpMachineBuildingTest, ARestartInTheMiddleOfASequenceKeepsThePaidStage)
     EXPECT_NEAR(again.top->localPosition().y, 2.0f, 1e-4f);
 }
 
+// The player can walk into the dome before the pump's record has come in: that entry must neither
+// write a fresh record over the stored one nor be forgotten.
+TEST_F(PumpMachineBuildingTest, AnEntryBeforeTheRecordLoadsKeepsThePaidStageAndIsReportedOnce) {
+    Pump p = MakePump(4);
+    Open(p);
+    resources->IncreaseResourceAmount(ResourceType::Money, 5);
+    Enter(p);
+    ASSERT_TRUE(StepUntil([&] { return !p.pump->IsInSequence() && p.gather->CurrentIndex() == 1; }, 10.0f));
+    auto saved = std::make_shared<ObjectSaveData>(*p.savable->GetObjectSaveData());
+    ASSERT_FALSE(Stored(p)->isPlayerEnteredDomeFirstTime);
+    engine::Destroy(p.pump->gameObject());
+    engine::Destroy(p.dome->gameObject());
+    Step();
+
+    struct Case {
+        const char* name;
+        bool stored;
+        int stage;
+    };
+    for (const Case& c : {Case{"a returning player", true, 1}, Case{"a new player", false, 0}}) {
+        SCOPED_TRACE(c.name);
+        services::testing::TesseraRecorder analytics;
+        Pump again = MakePump(4);
+        again.dome->sendEnteredEvent = true;
+        again.pump->Initialize(true, 0.0f);
+        again.dome->PlayerEnteredDome.Raise();
+        Step();
+        again.savable->Load(c.stored ? std::make_shared<ObjectSaveData>(*saved) : std::make_shared<ObjectSaveData>());
+        Step(3);
+        EXPECT_EQ(again.gather->CurrentIndex(), c.stage);
+        auto record = Stored(again);
+        ASSERT_TRUE(record);
+        EXPECT_TRUE(record->isPlayerEnteredDomeFirstTime) << "the early entry counts once the record is in";
+        size_t reports = 0;
+        for (const auto& k : analytics.DesignKeys())
+            if (k.rfind("LevelProgression:DomeEntrance:", 0) == 0) ++reports;
+        EXPECT_EQ(reports, 1u);
+        engine::Destroy(again.pump->gameObject());
+        engine::Destroy(again.dome->gameObject());
+        Step();
+    }
+}
+
 TEST_F(PumpMachineBuildingTest, SavedStagesLoadClampedIntoTheList) {
     struct Case {
         const char* name;

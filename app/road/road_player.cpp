@@ -2,11 +2,13 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
 
 #include "economy/bags/resource_bag.h"
+#include "economy/buildings/resource_sell_building.h"
 #include "economy/buildings/pump_machine/pump_machine_building.h"
 #include "economy/buildings/pump_machine/pump_machine_building_tank_controller.h"
 #include "economy/collectables/collectable.h"
@@ -20,6 +22,7 @@
 #include "engine/ui/event_system.h"
 #include "framework/input/continuous_dynamic_joystick_input_manager.h"
 #include "world/unlock/unlock_area.h"
+#include "interface/panels/shop/shop_panel.h"
 #include "interface/quests/quest_panel.h"
 
 namespace app::road {
@@ -104,6 +107,27 @@ BreakableResourceProvider* RoadPlayer::NearestDeposit(std::optional<ResourceType
     return best;
 }
 
+engine::Vector3 RoadPlayer::QuietSpotBy(engine::Vector3 point, float reach) const {
+    // The pickaxe swings at whatever stands in its reach while the player stands still: wait where
+    // no deposit is, so the bag keeps its room for what the road came for.
+    engine::Vector3 best = point;
+    float bestClearance = -1.0f;
+    const auto deposits = _s.engine().FindObjectsOfType<BreakableResourceProvider>();
+    for (int i = 0; i < 16; ++i) {
+        const float angle = static_cast<float>(i) * 6.2831853f / 16.0f;
+        const engine::Vector3 spot(point.x + reach * std::cos(angle), point.y, point.z + reach * std::sin(angle));
+        if (!InsideADome(_s.engine(), spot, 0.8f)) continue;
+        float clearance = std::numeric_limits<float>::max();
+        for (BreakableResourceProvider* d : deposits)
+            if (!d->IsDestroyed()) clearance = std::min(clearance, Flat(spot, d->transform()->position()));
+        if (clearance > bestClearance) {
+            bestClearance = clearance;
+            best = spot;
+        }
+    }
+    return best;
+}
+
 BreakableResourceProvider* RoadPlayer::NearestDepositTo(engine::Vector3 point) const {
     BreakableResourceProvider* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
@@ -159,8 +183,25 @@ bool RoadPlayer::EmptyOxygen(PumpMachineBuilding& pump) {
         _why = fmt::format("could not reach the pump's tank at ({:.1f}, {:.1f})", at.x, at.z);
         return false;
     }
+    if (!_s.Until([&] { return Holding(ResourceType::Oxygen) < before; }, 3.0f)) {
+        // The tank heeds a player stepping in; one who stood there before it opened steps out and in.
+        StepOutAndBack(at);
+        _s.Until([&] { return Holding(ResourceType::Oxygen) < before; }, 3.0f);
+    }
     _s.Until([&] { return Holding(ResourceType::Oxygen) == 0; }, 6.0f);
     return Holding(ResourceType::Oxygen) < before;
+}
+
+void RoadPlayer::StepOutAndBack(engine::Vector3 at) {
+    // Two steps toward the middle of the dome the player stands in, and back.
+    engine::Vector3 centre = at;
+    for (Dome* d : _s.engine().FindObjectsOfType<Dome>())
+        if (Flat(at, d->transform()->position()) < d->DomeRadius()) centre = d->transform()->position();
+    engine::Vector3 away = centre - at;
+    const float length = std::hypot(away.x, away.z);
+    away = length > 1e-3f ? away * (2.0f / length) : engine::Vector3(2.0f, 0.0f, 0.0f);
+    _s.WalkTo(at + away, 0.3f, 5.0f);
+    _s.WalkTo(at, kAreaReach, 5.0f);
 }
 
 bool RoadPlayer::Gather(ResourceType type, int wanted, float seconds) {
@@ -181,7 +222,7 @@ bool RoadPlayer::Gather(ResourceType type, int wanted, float seconds) {
         // A vent lets the kind out by itself: stand beside it.
         if (ContinuousResourceProvider* vent = NearestVent(type)) {
             const int before = Holding(type);
-            _s.WalkTo(vent->transform()->position(), 1.2f, 20.0f);
+            _s.WalkTo(QuietSpotBy(vent->transform()->position(), 1.0f), 0.3f, 20.0f);
             _s.Until([&] { return Holding(type) > before || BagFree() == 0; }, 6.0f);
             if (BagFree() == 0) return Holding(type) >= wanted;
             continue;
@@ -212,6 +253,55 @@ int RoadPlayer::Owed(const ResourceGatherController& sink) {
     int owed = 0;
     for (const auto& [type, amount] : sink.CurrentNeededResourcesAndAmounts()) owed += amount;
     return owed;
+}
+
+int RoadPlayer::HeldButNotOwed(const ResourceGatherController& sink) const {
+    const ResourceController* store = ResourceController::Instance();
+    if (!store) return 0;
+    const auto owed = sink.CurrentNeededResourcesAndAmounts();
+    int held = 0;
+    for (ResourceType type : store->HeldTypes()) {
+        if (type == ResourceType::Money) continue;
+        const bool wanted = std::any_of(owed.begin(), owed.end(), [&](const auto& o) { return o.first == type && o.second > 0; });
+        if (!wanted) held += store->GetResourceAmount(type);
+    }
+    return held;
+}
+
+bool RoadPlayer::SellTheBag(float seconds) {
+    ResourceSellBuilding* shop = nullptr;
+    for (ResourceSellBuilding* b : _s.engine().FindObjectsOfType<ResourceSellBuilding>())
+        if (b->interactionArea && b->gameObject()->activeInHierarchy()) shop = b;
+    if (!shop) {
+        _why = "no open sell building to sell the bag at";
+        return false;
+    }
+    const int before = ResourceController::Instance()->GetResourceAmount(ResourceType::Money);
+    const int freeBefore = BagFree();
+    const engine::Vector3 back = _s.playerPosition();
+    const engine::Vector3 at = shop->interactionArea->transform()->position();
+    if (!_s.WalkTo(at, kAreaReach, seconds)) {
+        _why = fmt::format("could not reach the sell building at ({:.1f}, {:.1f})", at.x, at.z);
+        return false;
+    }
+    // The covers swing open, then the shop panel shows with Sell All at its foot.
+    engine::Ref<engine::Button> sellAll;
+    const bool shown = _s.Until(
+        [&] {
+            for (ShopPanel* panel : _s.engine().FindObjectsOfType<ShopPanel>())
+                if (panel->sellAllButton && panel->sellAllButton->gameObject()->activeInHierarchy())
+                    sellAll = panel->sellAllButton;
+            return static_cast<bool>(sellAll);
+        },
+        5.0f);
+    bool sold = false;
+    if (shown && _s.TapObject(sellAll->gameObject()))
+        sold = _s.Until([&] { return BagFree() > freeBefore; }, 3.0f);
+    // Out again: the panel closes and the HUD comes back.
+    _s.WalkTo(back, 0.5f, 10.0f);
+    if (!shown) _why = "the shop panel showed no Sell All";
+    else if (!sold) _why = fmt::format("Sell All sold nothing (money {} before)", before);
+    return sold;
 }
 
 void RoadPlayer::FillBag(float seconds) {
@@ -265,10 +355,27 @@ bool RoadPlayer::PayPumpStage(PumpMachineBuilding& pump, float seconds) {
         _why = "the pump has no gather controller";
         return false;
     }
+    if (!PayStage(*sink, pump, seconds)) return false;
+    // The dome grows while the camera looks; the player waits for it.
+    return _s.Until([&] { return !pump.IsInSequence(); }, 15.0f);
+}
+
+bool RoadPlayer::PayStage(ResourceGatherController& gather, PumpMachineBuilding& pump, float seconds) {
+    ResourceGatherController* sink = &gather;
     const int stage = sink->CurrentIndex();
     const double end = _s.playedSeconds() + seconds;
     bool fillTheBag = false;
     while (sink->CurrentIndex() == stage && _s.playedSeconds() < end) {
+        // A bag full of what this stage does not want: spare oxygen goes to the tank, the rest is sold.
+        if (BagFree() == 0 && HeldButNotOwed(*sink) > 0) {
+            const bool oxygenOwed = [&] {
+                for (const auto& [type, amount] : sink->CurrentNeededResourcesAndAmounts())
+                    if (type == ResourceType::Oxygen && amount > 0) return true;
+                return false;
+            }();
+            if (!oxygenOwed && Holding(ResourceType::Oxygen) > 0) EmptyOxygen(pump);
+            if (BagFree() == 0 && !SellTheBag(20.0f)) return false;
+        }
         bool carrying = false;
         for (const auto& [type, amount] : sink->CurrentNeededResourcesAndAmounts()) {
             if (amount <= 0) continue;
@@ -279,7 +386,12 @@ bool RoadPlayer::PayPumpStage(PumpMachineBuilding& pump, float seconds) {
             for (const auto& [type, amount] : sink->CurrentNeededResourcesAndAmounts()) {
                 if (amount <= 0) continue;
                 if (type != ResourceType::Oxygen && BagFree() < amount && Holding(ResourceType::Oxygen) > 0) EmptyOxygen(pump);
-                if (!Gather(type, amount, static_cast<float>(end - _s.playedSeconds()))) return false;
+                if (!Gather(type, amount, static_cast<float>(end - _s.playedSeconds()))) {
+                    if (BagFree() > 0) return false;
+                    // The bag filled with other things on the way: sold at the top of the loop.
+                    _why.clear();
+                    break;
+                }
                 if (BagFree() == 0) break;
             }
         }
@@ -292,15 +404,15 @@ bool RoadPlayer::PayPumpStage(PumpMachineBuilding& pump, float seconds) {
             FillBag(static_cast<float>(end - _s.playedSeconds()));
         }
         const int owedBefore = Owed(*sink);
+        _why.clear();
         Deliver(*sink, 30.0f);
         fillTheBag = sink->CurrentIndex() == stage && Owed(*sink) == owedBefore;
     }
     if (sink->CurrentIndex() == stage) {
-        _why = fmt::format("stage {} of the pump was not paid", stage + 1);
+        _why = fmt::format("stage {} of {} was not paid", stage + 1, sink->gameObject()->name());
         return false;
     }
-    // The dome grows while the camera looks; the player waits for it.
-    return _s.Until([&] { return !pump.IsInSequence(); }, 15.0f);
+    return true;
 }
 
 UnlockArea* RoadPlayer::Pad(UnlockAreaId id) const {
@@ -316,8 +428,14 @@ int RoadPlayer::HandOxygenToTheTank(PumpMachineBuilding& pump, float seconds) {
         return 0;
     }
     const int before = tank->CurrentOxygenAmount();
+    const double end = _s.playedSeconds() + seconds;
     // The vent lets out a few at a time: take what comes and hand it over.
     Gather(ResourceType::Oxygen, kOrientationOxygen, seconds);
+    // A new player's tank opens once the step before it has counted enough pickups from the vent;
+    // ones picked up before that step began do not count, so keep picking up until it opens.
+    auto tankOpen = [&] { return tank->interactionArea && tank->interactionArea->gameObject()->activeInHierarchy(); };
+    while (!tankOpen() && BagFree() > 0 && _s.playedSeconds() < end)
+        if (!Gather(ResourceType::Oxygen, Holding(ResourceType::Oxygen) + 1, static_cast<float>(end - _s.playedSeconds()))) break;
     _why.clear();
     if (Holding(ResourceType::Oxygen) == 0) {
         _why = "no oxygen to pick up";

@@ -31,6 +31,9 @@ public:
     // Pays the pump's current stage and waits until its dome sequence is over; false when the stage
     // could not be paid within `seconds`.
     bool PayPumpStage(PumpMachineBuilding& pump, float seconds);
+    // Pays the current stage of any building that gathers resources; spare oxygen goes to `pump`'s
+    // tank. False when the stage could not be paid within `seconds`.
+    bool PayStage(ResourceGatherController& sink, PumpMachineBuilding& pump, float seconds);
 
     // Picks up oxygen (from a vent or lying about) and hands it to the pump's tank; how much the tank
     // took.
@@ -46,24 +49,36 @@ public:
     // What the bag holds of a kind; the store's count for kinds it keeps outside the bag (money).
     int Holding(ResourceType type) const;
     int BagFree() const;
+    // Walks into the sell building, taps Sell All on the shop panel and walks out again; false when
+    // there is no open sell building or nothing was sold.
+    bool SellTheBag(float seconds);
     // Taps every reward button the HUD shows; true when there was one.
     bool ClaimQuestRewards();
     // What went wrong last, for the failure message.
     const std::string& why() const { return _why; }
     std::string Describe() const;
 
-private:
+    // Picks up or mines the kind until the store holds `wanted` or the bag is full; false when
+    // neither came within `seconds`.
     bool Gather(ResourceType type, int wanted, float seconds);
+
+private:
     static int Owed(const ResourceGatherController& sink);
+    // How much the bag holds that the building does not want now.
+    int HeldButNotOwed(const ResourceGatherController& sink) const;
     // Fills the bag with whatever lies about or can be mined.
     void FillBag(float seconds);
     bool Deliver(ResourceGatherController& sink, float seconds);
     bool EmptyOxygen(PumpMachineBuilding& pump);
+    // Steps out of the area at `at` and into it again.
+    void StepOutAndBack(engine::Vector3 at);
     // The nearest of a kind, or of any kind taking bag space.
     BreakableResourceProvider* NearestDeposit(std::optional<ResourceType> type) const;
     Collectable* NearestLoosePickup(std::optional<ResourceType> type) const;
     BreakableResourceProvider* NearestDepositTo(engine::Vector3 point) const;
     ContinuousResourceProvider* NearestVent(ResourceType type) const;
+    // A point `reach` from `point`, inside a dome and as far from every deposit as can be.
+    engine::Vector3 QuietSpotBy(engine::Vector3 point, float reach) const;
 
     RoadSession& _s;
     std::string _why;

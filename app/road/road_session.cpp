@@ -91,10 +91,14 @@ engine::Vector2 RoadSession::FingerRest() const {
 
 void RoadSession::Steer(engine::Vector3 from, engine::Vector3 to) {
     const engine::Vector2 rest = FingerRest();
+    // The joystick drops a held finger when it closes and opens again: a person lifts it and
+    // presses again.
+    if (_fingerDown && !StickHeld() && _frames - _pressedAt > 10) LetGo();
     if (!_fingerDown) {
         Device().MovePointer(rest);
         Device().PressButton(0);
         _fingerDown = true;
+        _pressedAt = _frames;
         return;
     }
     engine::Vector2 d{to.x - from.x, to.z - from.z};
@@ -103,6 +107,18 @@ void RoadSession::Steer(engine::Vector3 from, engine::Vector3 to) {
     // Each frame the finger goes back to the rest point and out again, so the joystick's centre,
     // which follows the finger past its rim, stays where the press began.
     Device().MovePointer(rest + d * kPush);
+}
+
+bool RoadSession::InputOpen() const {
+    engine::GameObject* p = player();
+    auto* stick = p ? p->GetComponent<Brindle::InputManagers::ContinuousDynamicJoystickInputManager>() : nullptr;
+    return !stick || stick->CanGetInput();
+}
+
+bool RoadSession::StickHeld() const {
+    engine::GameObject* p = player();
+    auto* stick = p ? p->GetComponent<Brindle::InputManagers::ContinuousDynamicJoystickInputManager>() : nullptr;
+    return !stick || stick->IsGettingInput();
 }
 
 void RoadSession::LetGo() {
@@ -116,14 +132,26 @@ bool RoadSession::WalkTo(engine::Vector3 target, float reach, float seconds) {
         const engine::Vector3 p = playerPosition();
         return std::hypot(p.x - target.x, p.z - target.z) <= reach;
     };
-    const long last = _frames + static_cast<long>(std::lround(seconds / kFrame));
     // Straight at the target; when something stands in the way (no headway for half a second), a
     // person steps to the side for a moment, one side and then the other.
     engine::Vector3 checkpoint = playerPosition();
     long checkAt = _frames + 30;
     long sidestepUntil = -1;
     int side = 1;
+    long last = _frames + static_cast<long>(std::lround(seconds / kFrame));
+    // A camera show closes the joystick for a few seconds: a person lifts the finger and waits, and
+    // that wait is not walking time (bounded all the same).
+    long closedFramesLeft = static_cast<long>(std::lround(kLongestShow / kFrame));
     while (!near() && _frames < last) {
+        if (!InputOpen() && closedFramesLeft > 0) {
+            LetGo();
+            --closedFramesLeft;
+            ++last;
+            if (!Frame()) break;
+            checkAt = _frames + 30;
+            checkpoint = playerPosition();
+            continue;
+        }
         const engine::Vector3 p = playerPosition();
         engine::Vector3 aim = target;
         if (_frames < sidestepUntil) {

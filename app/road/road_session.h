@@ -64,6 +64,10 @@ public:
     // Lifts the finger.
     void LetGo();
     bool fingerDown() const { return _fingerDown; }
+    // Whether the joystick takes the finger now (camera shows close it for a while).
+    bool InputOpen() const;
+    // The longest a walk waits for a closed joystick to open again.
+    static constexpr float kLongestShow = 30.0f;
     // Walks the player (found by its component) to the point; true once within `reach`.
     bool WalkTo(engine::Vector3 target, float reach, float seconds);
     // Taps the centre of the rectangle of the named active interface object; false when there is no
@@ -80,12 +84,14 @@ public:
 
 private:
     void Latch();
+    bool StickHeld() const;
     engine::Vector2 FingerRest() const;
 
     std::unique_ptr<engine::Engine> _engine;
     GameTimeClock* _clock = nullptr;
     long _frames = 0;
     bool _fingerDown = false;
+    long _pressedAt = 0;
 };
 
 // Every key of the preference store under `dataDir` with its stored text (ints as decimal text),

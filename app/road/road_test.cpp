@@ -17,6 +17,8 @@
 #include "economy/transfer/resource_gather_controller.h"
 #include "engine/core/game_object.h"
 #include "world/dome/dome.h"
+#include "world/rocket/pump_machine_rocket.h"
+#include "world/unlock/unlock_area.h"
 #include "engine/core/enum_names.h"
 
 namespace app::road {
@@ -109,8 +111,14 @@ PumpView View(PumpMachineBuilding& pump) {
 
 // Plays from boot through every pump stage of the first dome; with `restartAfterEachStage` the game
 // is closed and started again over its folder after each paid stage.
-void PlayTheFirstDome(bool restartAfterEachStage) {
-    DataFolder folder(restartAfterEachStage ? "restarts" : "stages");
+// What a play left in its data folder.
+struct Stored {
+    std::map<std::string, std::string> records;
+    std::vector<std::string> analytics;
+};
+
+void PlayTheFirstDome(bool restartAfterEachStage, const std::string& label, Stored* stored = nullptr) {
+    DataFolder folder(label);
     Road road(folder.path());
     road.Boot();
     ASSERT_TRUE(road.ReachGame()) << road.s().stopReason();
@@ -123,6 +131,17 @@ void PlayTheFirstDome(bool restartAfterEachStage) {
     ASSERT_EQ(static_cast<int>(sizes.size()), stages);
     const float startScale = View(*pump).domeScale;
     ASSERT_TRUE(road.p().PlayOrientation(*pump, 120.0f)) << road.p().why() << "; " << road.p().Describe();
+    if (restartAfterEachStage) {
+        // The first steps stay done over a restart: both pads they paid stay open.
+        ASSERT_TRUE(road.Restart()) << road.s().stopReason();
+        for (UnlockAreaId id : {UnlockAreaId::ResourceSellBuildingUnlockArea, UnlockAreaId::UpgradeBuildingUnlockArea}) {
+            UnlockArea* pad = road.p().Pad(id);
+            ASSERT_NE(pad, nullptr) << engine::EnumName(id);
+            EXPECT_TRUE(pad->IsUnlocked()) << engine::EnumName(id) << " was paid before the restart";
+        }
+        pump = road.PumpA();
+        ASSERT_NE(pump, nullptr);
+    }
 
     for (int stage = 0; stage < stages; ++stage) {
         ASSERT_EQ(View(*pump).stage, stage);
@@ -155,6 +174,41 @@ void PlayTheFirstDome(bool restartAfterEachStage) {
     }
     EXPECT_TRUE(View(*pump).allGathered);
     EXPECT_NEAR(View(*pump).domeScale, sizes.back(), 1e-3f);
+
+    // On to the rocket beside the grown dome, with the game started anew after each paid stage.
+    const bool toTheRocket = restartAfterEachStage;
+    if (toTheRocket) {
+        auto rockets = road.s().engine().FindObjectsOfType<PumpMachineRocket>();
+        ASSERT_EQ(rockets.size(), 1u) << "one rocket on planet 1";
+        const int rocketStages = rockets.front()->ResourceGatherController()->ResourceNeedCount();
+        ASSERT_GE(rocketStages, 2);
+        for (int stage = 0; stage < rocketStages; ++stage) {
+            PumpMachineRocket* rocket = road.s().engine().FindObjectsOfType<PumpMachineRocket>().front();
+            ResourceGatherController* sink = rocket->ResourceGatherController();
+            ASSERT_EQ(sink->CurrentIndex(), stage);
+            ASSERT_TRUE(road.p().PayStage(*sink, *road.PumpA(), 240.0f)) << road.p().why() << "; " << road.p().Describe();
+            // The last stage sends the rocket off while the camera watches.
+            road.s().Frames(20 * 60);
+            ASSERT_TRUE(road.Restart()) << road.s().stopReason();
+            // A launched rocket is put away: look among the inactive too.
+            const auto again = road.s().engine().FindObjectsOfType<PumpMachineRocket>(true);
+            ASSERT_EQ(again.size(), 1u) << "after the restart following rocket stage " << stage + 1;
+            ASSERT_NE(again.front()->ResourceGatherController(), nullptr);
+            if (stage + 1 < rocketStages) {
+                EXPECT_EQ(again.front()->ResourceGatherController()->CurrentIndex(), stage + 1)
+                    << "rocket stage " << stage + 1 << " after the restart";
+                EXPECT_FALSE(again.front()->IsLaunched());
+            } else {
+                // Gone for good: a launched rocket comes back launched, nothing more to pay.
+                EXPECT_TRUE(again.front()->IsLaunched()) << "the launch was lost";
+            }
+        }
+        const auto records = ReadStoredRecords(folder.path());
+        // The rocket keeps a group of its own (stored sealed, so only its presence is read here).
+        auto rocketRecord = records.find("1_planet1_rocket");
+        ASSERT_NE(rocketRecord, records.end());
+        EXPECT_FALSE(rocketRecord->second.empty());
+    }
     road.Close();
 
     // The stand-in's journal saw the level start and each stage paid once, restarts or not.
@@ -164,40 +218,54 @@ void PlayTheFirstDome(bool restartAfterEachStage) {
     for (int stage = 0; stage < stages; ++stage)
         EXPECT_EQ(Lines(analytics, "\"key\":\"PumpMachine:QuestCompleted:1:1:" + std::to_string(stage) + "\""), 1)
             << "stage " << stage + 1;
+    if (toTheRocket) {
+        for (int stage = 0; stage < 2; ++stage)
+            EXPECT_EQ(Lines(analytics, "\"key\":\"PumpMachineRocket:QuestCompleted:1:1:" + std::to_string(stage) + "\""), 1)
+                << "rocket stage " << stage + 1;
+        EXPECT_EQ(Lines(analytics, "\"key\":\"PumpMachineRocket:Launched:1:1\""), 1);
+    }
+    if (stored) *stored = {ReadStoredRecords(folder.path()), analytics};
 }
 
-// Off until a new player's first steps can be finished: the tank step wants five oxygen while the
-// vent is switched off after the third is picked up, and the upgrade pad the last step points at
-// stays hidden.
-TEST(MainRoad, DISABLED_FromBootThroughEveryPumpStageOfTheFirstDome) { PlayTheFirstDome(false); }
+// Off until the oxygen vent comes back in the play that finished the first steps: the oxygen step
+// switches the vent off when it has counted its pickups and nothing switches it on again before the
+// game is started anew, so the first pump stage (oxygen) cannot be paid without a restart.
+TEST(MainRoad, DISABLED_FromBootThroughEveryPumpStageOfTheFirstDome) { PlayTheFirstDome(false, "stages"); }
 
-// Off as the one above, and until the pump keeps its record over a restart: the player walks into the dome as the planet
-// opens, before the pump's record has loaded, and the pump saves its fresh record over the stored
-// one, so it comes back at its first stage.
-TEST(MainRoad, DISABLED_EveryPaidPumpStageSurvivesARestart) { PlayTheFirstDome(true); }
+TEST(MainRoad, EveryPaidPumpStageSurvivesARestart) { PlayTheFirstDome(true, "restarts"); }
 
 // The game closed halfway through paying a stage keeps every piece paid.
-TEST(MainRoad, DISABLED_APartlyPaidStageKeepsWhatWasPaidOverARestart) {
+TEST(MainRoad, APartlyPaidStageKeepsWhatWasPaidOverARestart) {
     DataFolder folder("partly");
     Road road(folder.path());
     road.Boot();
     ASSERT_TRUE(road.ReachGame()) << road.s().stopReason();
     PumpMachineBuilding* pump = road.PumpA();
     ASSERT_NE(pump, nullptr);
-    ASSERT_TRUE(road.p().PayPumpStage(*pump, 240.0f)) << road.p().why();
+    ASSERT_TRUE(road.p().PlayOrientation(*pump, 120.0f)) << road.p().why() << "; " << road.p().Describe();
+    // Started anew, the vent lets oxygen out again.
+    ASSERT_TRUE(road.Restart()) << road.s().stopReason();
+    pump = road.PumpA();
+    ASSERT_NE(pump, nullptr);
+    ASSERT_TRUE(road.p().PayPumpStage(*pump, 240.0f)) << road.p().why() << "; " << road.p().Describe();
     // The next stage wants more than one kind: bring one of them only, then close.
     ResourceGatherController* sink = pump->ResourceGatherController();
     ASSERT_NE(sink, nullptr);
     const auto owed = sink->CurrentNeededResourcesAndAmounts();
     ASSERT_FALSE(owed.empty());
+    ASSERT_GE(owed.size(), 2u);
     const auto [type, amount] = owed.front();
-    ASSERT_TRUE(road.s().WalkTo(sink->gatheringArea->transform()->position(), 0.35f, 20.0f));
+    const int bring = std::max(1, amount / 2);
+    ASSERT_TRUE(road.p().Gather(type, road.p().Holding(type) + bring, 60.0f)) << road.p().why() << "; " << road.p().Describe();
+    ASSERT_TRUE(road.s().WalkTo(sink->gatheringArea->transform()->position(), 0.35f, 20.0f)) << road.p().Describe();
+    // The building takes a piece per tick; wait until it has taken what was brought.
+    road.s().Until([&] { return road.p().Holding(type) == 0; }, 10.0f);
     road.s().Frames(30);
-    (void)type;
-    (void)amount;
     const auto before = sink->CurrentNeededResourcesAndAmounts();
     int paidBefore = 0;
     for (size_t i = 0; i < owed.size(); ++i) paidBefore += owed[i].second - before[i].second;
+    ASSERT_GT(paidBefore, 0) << "nothing was paid; " << road.p().Describe();
+    ASSERT_EQ(sink->CurrentIndex(), 1) << "the stage was paid in full";
     ASSERT_TRUE(road.Restart()) << road.s().stopReason();
     pump = road.PumpA();
     ASSERT_NE(pump, nullptr);
@@ -233,34 +301,24 @@ TEST(MainRoad, FromBootTheFirstStepsHandOxygenToThePumpsTank) {
 // Two plays from an empty folder with the same input, seed and clock store the same records and
 // write the same analytics lines, byte for byte.
 TEST(MainRoad, TheSameRoadPlayedTwiceStoresByteIdenticalRecords) {
-    std::map<std::string, std::string> records[2];
-    std::vector<std::string> analytics[2];
+    // The longest road that plays through: the first steps and every stage of the first dome, with
+    // the game started anew after each.
+    Stored plays[2];
     for (int run = 0; run < 2; ++run) {
-        DataFolder folder("replay" + std::to_string(run));
-        Road road(folder.path());
-        road.Boot();
-        ASSERT_TRUE(road.ReachGame()) << road.s().stopReason();
-        PumpMachineBuilding* pump = road.PumpA();
-        ASSERT_NE(pump, nullptr);
-        EXPECT_GT(road.p().HandOxygenToTheTank(*pump, 40.0f), 0) << road.p().why();
-        ASSERT_TRUE(road.Restart());
-        pump = road.PumpA();
-        ASSERT_NE(pump, nullptr);
-        // On past the restart: whatever the tank takes now, or the bag fills at the deposits.
-        road.p().HandOxygenToTheTank(*pump, 20.0f);
-        road.Close();
-        records[run] = ReadStoredRecords(folder.path());
-        analytics[run] = ReadJournal(folder.path(), "analytics");
+        PlayTheFirstDome(true, "replay" + std::to_string(run), &plays[run]);
+        if (HasFatalFailure()) return;
     }
-    ASSERT_FALSE(records[0].empty());
-    for (const auto& [key, value] : records[0]) {
-        auto other = records[1].find(key);
-        ASSERT_NE(other, records[1].end()) << key << " is stored by the first play only";
+    const auto& first = plays[0].records;
+    const auto& second = plays[1].records;
+    ASSERT_FALSE(first.empty());
+    for (const auto& [key, value] : first) {
+        auto other = second.find(key);
+        ASSERT_NE(other, second.end()) << key << " is stored by the first play only";
         EXPECT_EQ(value, other->second) << key << " differs between the plays";
     }
-    EXPECT_EQ(records[0].size(), records[1].size());
-    ASSERT_FALSE(analytics[0].empty());
-    EXPECT_EQ(analytics[0], analytics[1]);
+    EXPECT_EQ(first.size(), second.size());
+    ASSERT_FALSE(plays[0].analytics.empty());
+    EXPECT_EQ(plays[0].analytics, plays[1].analytics);
 }
 
 }  // namespace

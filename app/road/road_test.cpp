@@ -227,10 +227,8 @@ void PlayTheFirstDome(bool restartAfterEachStage, const std::string& label, Stor
     if (stored) *stored = {ReadStoredRecords(folder.path()), analytics};
 }
 
-// Off until the oxygen vent comes back in the play that finished the first steps: the oxygen step
-// switches the vent off when it has counted its pickups and nothing switches it on again before the
-// game is started anew, so the first pump stage (oxygen) cannot be paid without a restart.
-TEST(MainRoad, DISABLED_FromBootThroughEveryPumpStageOfTheFirstDome) { PlayTheFirstDome(false, "stages"); }
+// One play without a restart: the vent the oxygen step stopped must run again once the first steps end.
+TEST(MainRoad, FromBootThroughEveryPumpStageOfTheFirstDome) { PlayTheFirstDome(false, "stages"); }
 
 TEST(MainRoad, EveryPaidPumpStageSurvivesARestart) { PlayTheFirstDome(true, "restarts"); }
 

@@ -265,6 +265,10 @@ void OrientationTutorialChain::EndTutorialChain() {
     if (engine::GameObject* providers = planet->ResourceProvidersHolder()) providers->SetActive(true);
     if (engine::GameObject* trees = planet->TreesHolder()) trees->SetActive(true);
     if (UnlockAreasController* pads = PadsOf(planet)) pads->ActivateAllUnlockAreas(true);
+    // The oxygen step stopped its vent; the pump's first stage needs that oxygen once the planet is whole.
+    for (const engine::Ref<Tutorial>& step : tutorials)
+        if (auto* oxygen = dynamic_cast<CollectOxygensTutorial*>(step.get()); oxygen && oxygen->oxygenProvider)
+            oxygen->oxygenProvider->SetObjectActive(true);
 }
 
 void OrientationTutorialChain2::OnEnable() {

@@ -11,6 +11,7 @@
 #include "framework/utility/utility.h"
 #include "interface/panels/ui_manager.h"
 #include "interface/widgets/money_button.h"
+#include "interface/widgets/rewarded_ad_flow.h"
 #include "interface/widgets/rewarded_button.h"
 #include "services/ads/game_advertisement_manager.h"
 #include "services/haptics/game_vibration_manager.h"
@@ -109,21 +110,7 @@ void HouseUpgradeHolder::OnUpgradeButtonRewardedClicked(bool isButtonActive) {
         UpdateHolderState();
         return;
     }
-    GameAdvertisementManager* ads = GameAdvertisementManager::Instance();
-    if (!ads) return;
-    engine::Ref<HouseUpgradeHolder> self(this);
-    ads->HasRewarded(
-        [self] {
-            GameAdvertisementManager* ads = GameAdvertisementManager::Instance();
-            if (!ads || !self) return;
-            Vibrate(VibrationType::Success);
-            ads->ShowRewarded([self] {
-                if (HouseUpgradeHolder* me = self.get()) me->OnRewardedAdWatched();
-            });
-        },
-        [self] {
-            if (HouseUpgradeHolder* me = self.get()) me->UpdateHolderState();
-        });
+    ShowRewardedFor(this, &HouseUpgradeHolder::OnRewardedAdWatched, &HouseUpgradeHolder::UpdateHolderState);
 }
 
 void HouseUpgradeHolder::OnRewardedAdWatched() {

@@ -9,6 +9,7 @@
 #include "interface/panels/ui_manager.h"
 #include "progression/powerups/power_ups_controller.h"
 #include "progression/powerups/power_ups_data_manager.h"
+#include "interface/widgets/rewarded_ad_flow.h"
 #include "services/ads/game_advertisement_manager.h"
 #include "services/analytics/game_event_manager.h"
 #include "services/haptics/game_vibration_manager.h"
@@ -72,22 +73,7 @@ void PowerUpOfferPanel::OnRewardedButtonClicked(bool isButtonActive) {
         return;
     }
     if (auto* b = rewardedButton.get()) b->SetInteractable(false);
-    engine::Ref<PowerUpOfferPanel> self = this;
-    GameAdvertisementManager::Instance()->HasRewarded(
-        [self] {
-            if (!self) return;
-            GameVibrationManager::Instance()->Vibrate(VibrationType::Success);
-            GameAdvertisementManager::Instance()->ShowRewarded(
-                [self] {
-                    if (self) self->OnAdWatched();
-                },
-                [self] {
-                    if (self) self->OnAdFailed();
-                });
-        },
-        [self] {
-            if (self) self->OnAdNotReady();
-        });
+    ShowRewardedFor(this, &PowerUpOfferPanel::OnAdWatched, &PowerUpOfferPanel::OnAdNotReady, &PowerUpOfferPanel::OnAdFailed);
 }
 
 void PowerUpOfferPanel::OnAdWatched() {

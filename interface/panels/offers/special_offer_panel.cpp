@@ -10,6 +10,7 @@
 #include "framework/events/game_events.h"
 #include "framework/levels/level_manager_base.h"
 #include "interface/panels/ui_manager.h"
+#include "interface/widgets/rewarded_ad_flow.h"
 #include "services/ads/game_advertisement_manager.h"
 #include "services/analytics/game_event_manager.h"
 #include "services/haptics/game_vibration_manager.h"
@@ -55,22 +56,7 @@ void SpecialOfferPanel::OnRewardedButtonClicked(bool isButtonActive) {
         return;
     }
     if (auto* b = rewardedButton.get()) b->SetInteractable(false);
-    engine::Ref<SpecialOfferPanel> self = this;
-    GameAdvertisementManager::Instance()->HasRewarded(
-        [self] {
-            if (!self) return;
-            GameVibrationManager::Instance()->Vibrate(VibrationType::Success);
-            GameAdvertisementManager::Instance()->ShowRewarded(
-                [self] {
-                    if (self) self->OnAdWatched();
-                },
-                [self] {
-                    if (self) self->OnAdFailed();
-                });
-        },
-        [self] {
-            if (self) self->OnAdNotReady();
-        });
+    ShowRewardedFor(this, &SpecialOfferPanel::OnAdWatched, &SpecialOfferPanel::OnAdNotReady, &SpecialOfferPanel::OnAdFailed);
 }
 
 void SpecialOfferPanel::OnAdWatched() {

@@ -15,6 +15,7 @@
 #include "framework/utility/utility.h"
 #include "interface/panels/ui_manager.h"
 #include "interface/widgets/money_button.h"
+#include "interface/widgets/rewarded_ad_flow.h"
 #include "interface/widgets/rewarded_button.h"
 #include "progression/upgrades/game_upgrades_manager.h"
 #include "progression/upgrades/upgrade.h"
@@ -176,21 +177,7 @@ void UpgradeHolder::OnUpgradeButtonRewardedClicked(bool isButtonActive) {
         UpdateHolderState();
         return;
     }
-    GameAdvertisementManager* ads = GameAdvertisementManager::Instance();
-    if (!ads) return;
-    engine::Ref<UpgradeHolder> self(this);
-    ads->HasRewarded(
-        [self] {
-            GameAdvertisementManager* ads = GameAdvertisementManager::Instance();
-            if (!ads || !self) return;
-            Vibrate(VibrationType::Success);
-            ads->ShowRewarded([self] {
-                if (UpgradeHolder* me = self.get()) me->OnRewardedAdWatched();
-            });
-        },
-        [self] {
-            if (UpgradeHolder* me = self.get()) me->UpdateHolderState();
-        });
+    ShowRewardedFor(this, &UpgradeHolder::OnRewardedAdWatched, &UpgradeHolder::UpdateHolderState);
 }
 
 void UpgradeHolder::OnRewardedAdWatched() {

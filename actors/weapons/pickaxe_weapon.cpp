@@ -1,5 +1,7 @@
 #include "actors/weapons/pickaxe_weapon.h"
 
+#include <array>
+
 #include <algorithm>
 #include <cmath>
 
@@ -144,6 +146,18 @@ void PickaxeWeapon::CastSweep(float a) {
     if (!holder) return;
     const float step = a / static_cast<float>(kRaysPerSweep);
     const engine::Vector3 origin = holder->transform()->position() + engine::Vector3(0.0f, 1.0f, 0.0f);
+    // A ray cast from inside a collider does not meet it: a player pressed into a rock still hits it.
+    std::array<engine::Collider*, 8> inside{};
+    const int around = engine::Physics::OverlapSphereNonAlloc(origin, kPressedInRadius, inside, weaponHitLayerMask,
+                                                              engine::Triggers::Ignore);
+    for (int i = 0; i < around; ++i) {
+        engine::Collider* c = inside[static_cast<size_t>(i)];
+        if (!c || c->transform()->IsChildOf(holder->transform())) continue;
+        if (std::any_of(_hitObjects.begin(), _hitObjects.end(), [c](const auto& h) { return h.get() == c; })) continue;
+        ApplyDamage(c->gameObject());
+        _hitObjects.emplace_back(c);
+        if (!_hitScanActive) return;
+    }
     for (int k = 0; k < kRaysPerSweep; ++k) {
         const engine::Vector3 dir =
             Utility::GetDirectionFromAngle(a - static_cast<float>(k) * step, SweepDirection()).normalized();

@@ -23,6 +23,8 @@ public:
     // The sweep casts once the swing has turned this many degrees.
     static constexpr float kSweepStepDegrees = 5.0f;
     static constexpr int kRaysPerSweep = 10;
+    // How far around the swing's origin a collider counts as one the holder stands inside.
+    static constexpr float kPressedInRadius = 0.05f;
 
     engine::Ref<engine::Collider> attackCollider;
     engine::Ref<engine::TrailRenderer> slashTrail;

@@ -142,6 +142,27 @@ TEST_F(PickaxeWeaponTest, OneHitPerSwingAndNoneOutsideTheScan) {
     EXPECT_TRUE(animator->GetBool("meleeAttack"));
 }
 
+// Walked right into a rock, the holder's rays start inside it and cannot meet it; the swing still
+// hits what the holder stands in, once, and not the holder itself.
+TEST_F(PickaxeWeaponTest, AHolderPressedIntoATargetStillHitsItOncePerSwing) {
+    GameObject* rock = MakeTarget("rock", At(20, 0.3f), {.radius = 0.6f});
+    GameObject* own = MakeTarget("own", At(0, 0.0f), {.radius = 0.3f});
+    own->transform()->SetParent(holder.go->transform());
+    Start();
+    BeginSwing(40);
+    SwingTo(30);
+    SwingTo(20);
+    SwingTo(0);
+    EXPECT_EQ(Hits(rock), 1u) << "one hit for the swing, however many steps it cast";
+    EXPECT_EQ(Hits(own), 0u) << "the holder's own collider is not a target";
+    relay->AnimationEvent("AttackCompleted");
+    SwingTo(40);
+    EXPECT_EQ(Hits(rock), 1u) << "nothing between swings";
+    BeginSwing(40);
+    SwingTo(0);
+    EXPECT_EQ(Hits(rock), 2u);
+}
+
 TEST_F(PickaxeWeaponTest, GoldenPickaxeDamageByLevelCounter) {
     struct Row {
         int level;

@@ -212,6 +212,9 @@ bool RoadPlayer::Gather(ResourceType type, int wanted, float seconds) {
             if (!ClaimQuestRewards()) _s.Frames(30);
             continue;
         }
+        // A full bag takes nothing more of a kind it carries: the caller makes room.
+        const ResourceInfo* info = ResourceController::Instance()->GetResourceInfo(type);
+        if (BagFree() == 0 && info && info->storedInResourceBag) break;
         // Pickups of the kind lying about: walk up to the nearest, the magnet does the rest.
         if (Collectable* loose = NearestLoosePickup(type)) {
             engine::Ref<Collectable> held(loose);

@@ -1,5 +1,5 @@
-// The main road of planet 1, played headless from boot through the joystick and taps on the screen,
-// with the game closed and started again over the same data folder on the way.
+// The main road from boot across planet 1 to planet 2, played headless through the joystick and taps
+// on the screen, with the game closed and started again over the same data folder on the way.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -18,6 +18,10 @@
 #include "engine/core/game_object.h"
 #include "world/dome/dome.h"
 #include "world/rocket/pump_machine_rocket.h"
+#include "world/flow/level_manager.h"
+#include "world/planet/planet.h"
+#include "world/spaceship/spaceship.h"
+#include "world/spaceship/spaceship_launch_controller.h"
 #include "world/unlock/unlock_area.h"
 #include "engine/core/enum_names.h"
 
@@ -100,6 +104,18 @@ struct PumpView {
     std::vector<std::pair<ResourceType, int>> owed;
 };
 
+Spaceship* ShipOfThePlanet() {
+    LevelManager* levels = LevelManager::Instance();
+    Planet* planet = levels ? levels->CurrentPlanet() : nullptr;
+    return planet ? planet->GetSpaceship() : nullptr;
+}
+
+int PlanetNow() {
+    LevelManager* levels = LevelManager::Instance();
+    Planet* planet = levels ? levels->CurrentPlanet() : nullptr;
+    return planet && !levels->IsChangingPlanet() ? planet->LevelID() : 0;
+}
+
 PumpView View(PumpMachineBuilding& pump) {
     PumpView v;
     v.stage = pump.Record().CurrentIndexOfNeededResources;
@@ -110,14 +126,15 @@ PumpView View(PumpMachineBuilding& pump) {
 }
 
 // Plays from boot through every pump stage of the first dome; with `restartAfterEachStage` the game
-// is closed and started again over its folder after each paid stage.
+// is closed and started again over its folder after each paid stage, and the road goes on through the
+// rocket and the spaceship to planet 2.
 // What a play left in its data folder.
 struct Stored {
     std::map<std::string, std::string> records;
     std::vector<std::string> analytics;
 };
 
-void PlayTheFirstDome(bool restartAfterEachStage, const std::string& label, Stored* stored = nullptr) {
+void PlayPlanetOne(bool restartAfterEachStage, const std::string& label, Stored* stored = nullptr) {
     DataFolder folder(label);
     Road road(folder.path());
     road.Boot();
@@ -176,8 +193,8 @@ void PlayTheFirstDome(bool restartAfterEachStage, const std::string& label, Stor
     EXPECT_NEAR(View(*pump).domeScale, sizes.back(), 1e-3f);
 
     // On to the rocket beside the grown dome, with the game started anew after each paid stage.
-    const bool toTheRocket = restartAfterEachStage;
-    if (toTheRocket) {
+    const bool onward = restartAfterEachStage;
+    if (onward) {
         auto rockets = road.s().engine().FindObjectsOfType<PumpMachineRocket>();
         ASSERT_EQ(rockets.size(), 1u) << "one rocket on planet 1";
         const int rocketStages = rockets.front()->ResourceGatherController()->ResourceNeedCount();
@@ -203,6 +220,44 @@ void PlayTheFirstDome(bool restartAfterEachStage, const std::string& label, Stor
                 EXPECT_TRUE(again.front()->IsLaunched()) << "the launch was lost";
             }
         }
+        // Then the spaceship by the far edge of the first dome: each stage paid with a restart after it,
+        // then its pad stood on until it takes off for the next planet.
+        Spaceship* ship = ShipOfThePlanet();
+        ASSERT_NE(ship, nullptr) << "no spaceship on planet 1";
+        const int shipStages = ship->ResourceGatherController()->ResourceNeedCount();
+        ASSERT_GE(shipStages, 2);
+        for (int stage = 0; stage < shipStages; ++stage) {
+            ship = ShipOfThePlanet();
+            ResourceGatherController* sink = ship->ResourceGatherController();
+            ASSERT_EQ(sink->CurrentIndex(), stage);
+            ASSERT_TRUE(road.p().PayStage(*sink, *road.PumpA(), 300.0f)) << road.p().why() << "; " << road.p().Describe();
+            // The repair plays out before the game closes.
+            road.s().Frames(10 * 60);
+            ASSERT_TRUE(road.Restart()) << road.s().stopReason();
+            ship = ShipOfThePlanet();
+            ASSERT_NE(ship, nullptr);
+            if (stage + 1 < shipStages) {
+                EXPECT_EQ(ship->ResourceGatherController()->CurrentIndex(), stage + 1)
+                    << "spaceship stage " << stage + 1 << " after the restart";
+                EXPECT_FALSE(ship->AreAllNeededResourcesGathered());
+            } else {
+                EXPECT_TRUE(ship->AreAllNeededResourcesGathered()) << "the repair was lost";
+            }
+        }
+        ship = ShipOfThePlanet();
+        ASSERT_NE(ship->LaunchController(), nullptr);
+        ASSERT_TRUE(road.s().Until([&] { return ship->LaunchController()->launchArea &&
+                                                ship->LaunchController()->launchArea->gameObject()->activeInHierarchy(); },
+                                   10.0f))
+            << "the repaired ship shows no pad to board it";
+        ASSERT_TRUE(road.s().WalkTo(ship->LaunchController()->launchArea->transform()->position(), 0.4f, 40.0f))
+            << road.p().Describe();
+        road.s().LetGo();
+        ASSERT_TRUE(road.s().Until([] { return PlanetNow() == 2; }, 60.0f))
+            << "still on planet " << PlanetNow() << "; " << road.p().Describe();
+        ASSERT_TRUE(road.Restart()) << road.s().stopReason();
+        EXPECT_EQ(PlanetNow(), 2) << "the game started again on another planet";
+
         const auto records = ReadStoredRecords(folder.path());
         // The rocket keeps a group of its own (stored sealed, so only its presence is read here).
         auto rocketRecord = records.find("1_planet1_rocket");
@@ -218,19 +273,27 @@ void PlayTheFirstDome(bool restartAfterEachStage, const std::string& label, Stor
     for (int stage = 0; stage < stages; ++stage)
         EXPECT_EQ(Lines(analytics, "\"key\":\"PumpMachine:QuestCompleted:1:1:" + std::to_string(stage) + "\""), 1)
             << "stage " << stage + 1;
-    if (toTheRocket) {
+    if (onward) {
         for (int stage = 0; stage < 2; ++stage)
             EXPECT_EQ(Lines(analytics, "\"key\":\"PumpMachineRocket:QuestCompleted:1:1:" + std::to_string(stage) + "\""), 1)
                 << "rocket stage " << stage + 1;
         EXPECT_EQ(Lines(analytics, "\"key\":\"PumpMachineRocket:Launched:1:1\""), 1);
+        for (int stage = 0; stage < 2; ++stage)
+            EXPECT_EQ(Lines(analytics, "\"key\":\"Funnel:Planet1_SpaceshipQuestCompleted_" + std::to_string(stage) + "\""), 1)
+                << "spaceship stage " << stage + 1;
+        // Planet 1 completed once, planet 2 started.
+        EXPECT_EQ(Lines(analytics, "\"key\":\"LevelProgression:LevelCompleted:1\""), 1);
+        EXPECT_EQ(Lines(analytics, "\"progression\":\"1\",\"status\":\"Complete\""), 1);
+        EXPECT_GE(Lines(analytics, "\"key\":\"LevelProgression:LevelStarted:2\""), 1);
+        EXPECT_EQ(Lines(analytics, "\"progression\":\"2\",\"status\":\"Start\""), Lines(analytics, "LevelStarted:2\""));
     }
     if (stored) *stored = {ReadStoredRecords(folder.path()), analytics};
 }
 
 // One play without a restart: the vent the oxygen step stopped must run again once the first steps end.
-TEST(MainRoad, FromBootThroughEveryPumpStageOfTheFirstDome) { PlayTheFirstDome(false, "stages"); }
+TEST(MainRoad, FromBootThroughEveryPumpStageOfTheFirstDome) { PlayPlanetOne(false, "stages"); }
 
-TEST(MainRoad, EveryPaidPumpStageSurvivesARestart) { PlayTheFirstDome(true, "restarts"); }
+TEST(MainRoad, EveryPaidStageSurvivesARestartOnTheWayToPlanetTwo) { PlayPlanetOne(true, "restarts"); }
 
 // The game closed halfway through paying a stage keeps every piece paid.
 TEST(MainRoad, APartlyPaidStageKeepsWhatWasPaidOverARestart) {
@@ -299,11 +362,11 @@ TEST(MainRoad, FromBootTheFirstStepsHandOxygenToThePumpsTank) {
 // Two plays from an empty folder with the same input, seed and clock store the same records and
 // write the same analytics lines, byte for byte.
 TEST(MainRoad, TheSameRoadPlayedTwiceStoresByteIdenticalRecords) {
-    // The longest road that plays through: the first steps and every stage of the first dome, with
-    // the game started anew after each.
+    // The longest road that plays through: the first steps, every stage of the first dome, the rocket
+    // and the spaceship to planet 2, with the game started anew after each.
     Stored plays[2];
     for (int run = 0; run < 2; ++run) {
-        PlayTheFirstDome(true, "replay" + std::to_string(run), &plays[run]);
+        PlayPlanetOne(true, "replay" + std::to_string(run), &plays[run]);
         if (HasFatalFailure()) return;
     }
     const auto& first = plays[0].records;

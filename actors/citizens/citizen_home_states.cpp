@@ -10,6 +10,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/navigation/nav_mesh.h"
+#include "framework/utility/vector_extensions.h"
 
 namespace {
 
@@ -47,10 +48,8 @@ void CitizenWanderState::UpdateState() {
     Citizen* citizen = _citizen.get();
     CitizenMovementController* movement = _movementController.get();
     if (!citizen || !movement || _isWaiting) return;
-    const engine::Vector3 here = citizen->transform()->position();
-    const float dx = here.x - _destination.x;
-    const float dz = here.z - _destination.z;
-    if (std::sqrt(dx * dx + dz * dz) <= kArrivalDistance) {
+    using Brindle::Extensions::Vector3Extensions;
+    if (Vector3Extensions::DistanceXZ(citizen->transform()->position(), _destination) <= kArrivalDistance) {
         _isWaiting = true;
         movement->StopMovementAnim();
         _waitCall = engine::Tween::DelayedCall(engine::Random::Range(kMinWait, kMaxWait),

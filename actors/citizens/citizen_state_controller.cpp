@@ -20,17 +20,14 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/type_info.h"
+#include "framework/utility/vector_extensions.h"
 #include "world/dome/dome_area.h"
 
 ENGINE_REGISTER_COMPONENT(CitizenStateController);
 
 namespace {
 
-float FlatDistance(engine::Vector3 a, engine::Vector3 b) {
-    const float dx = a.x - b.x;
-    const float dz = a.z - b.z;
-    return std::sqrt(dx * dx + dz * dz);
-}
+using Brindle::Extensions::Vector3Extensions;
 
 bool SameHealth(float a, float b) {
     return std::fabs(a - b) <= 1e-6f * std::max(std::fabs(a), std::fabs(b));
@@ -145,7 +142,7 @@ void CitizenBreakResourceProvidersState::UpdateState() {
 
     if (!_isArrivedToResourceProvider) {
         if (movement) movement->CheckForStuck();
-        if (FlatDistance(self->position(), _pos) <= kArrivalDistance) {
+        if (Vector3Extensions::DistanceXZ(self->position(), _pos) <= kArrivalDistance) {
             _isArrivedToResourceProvider = true;
             if (auto* aim = _aimController.get()) aim->SetAimTarget(target->gameObject());
             if (movement) movement->StopMovement();
@@ -227,7 +224,7 @@ void CitizenDropResourcesToWarehouseBoxState::UpdateState() {
     if (!citizen) return;
     CitizenMovementController* movement = _movementController.get();
     if (movement) movement->CheckForStuck();
-    if (FlatDistance(citizen->transform()->position(), _dropPos) > kArrivalDistance) return;
+    if (Vector3Extensions::DistanceXZ(citizen->transform()->position(), _dropPos) > kArrivalDistance) return;
     _isArrivedToDropPos = true;
     if (movement) movement->StopMovement();
     if (ICitizenWarehouseBox* box = citizen->GetWarehouseBox()) {

@@ -123,7 +123,6 @@ private:
     engine::Ref<Citizen> _citizen;
     engine::Ref<CitizenMovementController> _movementController;
     engine::Ref<Collector> _collector;
-    class ICitizenWarehouseBox* _warehouseBox = nullptr;
     engine::Vector3 _dropPos;
     bool _isArrivedToDropPos = false;
 };

@@ -98,30 +98,32 @@ const PlanetDataEntry* PlanetCivilizationController::RunnableEntry(int planetId)
     return entry;
 }
 
-float PlanetCivilizationController::GetNextLevelDuration(int planetId) const {
-    const PlanetDataEntry* entry = RunnableEntry(planetId);
+namespace {
+// The row of one of the planet's civilization tables for its next level; `none` without data,
+// records or rows.
+template <class T>
+T NextLevelRow(int planetId, std::vector<T> PlanetDataEntry::*table, T none) {
+    const PlanetDataManager* catalogue = PlanetDataManager::Instance();
+    const PlanetDataEntry* entry = catalogue ? catalogue->GetPlanetDataEntryByPlanetId(planetId) : nullptr;
     auto* records = PlanetSaveManager::Instance();
-    if (!entry || !records) return std::numeric_limits<float>::infinity();
-    const auto& table = entry->civilizationLevelDurations;
-    return table[TableIndex(records->GetCivilizationLevel(planetId), static_cast<int>(table.size()))];
+    if (!entry || !records || (entry->*table).empty()) return none;
+    const std::vector<T>& rows = entry->*table;
+    return rows[PlanetCivilizationController::TableIndex(records->GetCivilizationLevel(planetId),
+                                                         static_cast<int>(rows.size()))];
+}
+}  // namespace
+
+float PlanetCivilizationController::GetNextLevelDuration(int planetId) const {
+    return NextLevelRow(planetId, &PlanetDataEntry::civilizationLevelDurations,
+                        std::numeric_limits<float>::infinity());
 }
 
 ResourceTypeResourceAmountEntry PlanetCivilizationController::GetNextLevelReward(int planetId) const {
-    const PlanetDataManager* catalogue = PlanetDataManager::Instance();
-    const PlanetDataEntry* entry = catalogue ? catalogue->GetPlanetDataEntryByPlanetId(planetId) : nullptr;
-    auto* records = PlanetSaveManager::Instance();
-    if (!entry || !records || entry->civilizationIncomeList.empty()) return {};
-    const auto& table = entry->civilizationIncomeList;
-    return table[TableIndex(records->GetCivilizationLevel(planetId), static_cast<int>(table.size()))];
+    return NextLevelRow(planetId, &PlanetDataEntry::civilizationIncomeList, ResourceTypeResourceAmountEntry{});
 }
 
 int PlanetCivilizationController::GetRequiredRewardedCount(int planetId) const {
-    const PlanetDataManager* catalogue = PlanetDataManager::Instance();
-    const PlanetDataEntry* entry = catalogue ? catalogue->GetPlanetDataEntryByPlanetId(planetId) : nullptr;
-    auto* records = PlanetSaveManager::Instance();
-    if (!entry || !records || entry->requiredRewardedListForCivilizationLevelUp.empty()) return 0;
-    const auto& table = entry->requiredRewardedListForCivilizationLevelUp;
-    return table[TableIndex(records->GetCivilizationLevel(planetId), static_cast<int>(table.size()))];
+    return NextLevelRow(planetId, &PlanetDataEntry::requiredRewardedListForCivilizationLevelUp, 0);
 }
 
 bool PlanetCivilizationController::CanAnyCivilizationLevelUp() const {

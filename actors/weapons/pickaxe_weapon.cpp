@@ -1,8 +1,7 @@
 #include "actors/weapons/pickaxe_weapon.h"
 
-#include <array>
-
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "actors/aiming/aimable.h"
@@ -153,10 +152,7 @@ void PickaxeWeapon::CastSweep(float a) {
     for (int i = 0; i < around; ++i) {
         engine::Collider* c = inside[static_cast<size_t>(i)];
         if (!c || c->transform()->IsChildOf(holder->transform())) continue;
-        if (std::any_of(_hitObjects.begin(), _hitObjects.end(), [c](const auto& h) { return h.get() == c; })) continue;
-        ApplyDamage(c->gameObject());
-        _hitObjects.emplace_back(c);
-        if (!_hitScanActive) return;
+        if (!HitOncePerSwing(c)) return;
     }
     for (int k = 0; k < kRaysPerSweep; ++k) {
         const engine::Vector3 dir =
@@ -164,17 +160,17 @@ void PickaxeWeapon::CastSweep(float a) {
         // Triggers (pickup areas, interaction zones) are not things to hit.
         const auto hits = engine::Physics::RaycastAll(origin, dir, range, weaponHitLayerMask, engine::Triggers::Ignore,
                                                       holder);
-        for (const engine::RaycastHit& hit : hits) {
-            engine::Collider* c = hit.collider;
-            if (!c) continue;
-            if (std::any_of(_hitObjects.begin(), _hitObjects.end(), [c](const auto& h) { return h.get() == c; }))
-                continue;
-            ApplyDamage(c->gameObject());
-            _hitObjects.emplace_back(c);
-            // A hit may end the swing (the target breaks and the holder stops attacking).
-            if (!_hitScanActive) return;
-        }
+        for (const engine::RaycastHit& hit : hits)
+            if (hit.collider && !HitOncePerSwing(hit.collider)) return;
     }
+}
+
+bool PickaxeWeapon::HitOncePerSwing(engine::Collider* c) {
+    if (std::any_of(_hitObjects.begin(), _hitObjects.end(), [c](const auto& h) { return h.get() == c; })) return true;
+    ApplyDamage(c->gameObject());
+    _hitObjects.emplace_back(c);
+    // A hit may end the swing (the target breaks and the holder stops attacking).
+    return _hitScanActive;
 }
 
 void PickaxeWeapon::ApplyDamage(engine::GameObject* target) {

@@ -55,6 +55,8 @@ private:
     void OnUpgradeApplied(UpgradeType type);
     void ApplyUpgrade();
     void CastSweep(float angleDeg);
+    // Damages a collider not yet hit in this swing; false once the hit has ended the swing.
+    bool HitOncePerSwing(engine::Collider* c);
     void EndHitScan();
 
     engine::Ref<engine::Animator> _animator;

@@ -6,6 +6,7 @@
 #include "engine/core/type_info.h"
 #include "engine/platform/clock.h"
 #include "world/dome/dome.h"
+#include "world/flow/level_manager.h"
 #include "world/fog/fog_of_war_controller.h"
 #include "world/planet/planet_tutorial_controller.h"
 #include "world/planet/skybox_plane.h"
@@ -44,6 +45,13 @@ Spaceship* Planet::GetSpaceship() const {
     // The ship comes in its own template beneath the planet, so a reference across files is not needed.
     if (spaceship) return spaceship.get();
     return GetComponentInChildren<Spaceship>(true);
+}
+
+int Planet::LevelIdFor(const engine::Component* c) {
+    LevelManager* levels = LevelManager::Instance();
+    if (levels && levels->CurrentPlanet()) return levels->CurrentPlanet()->LevelID();
+    if (auto* planet = c->GetComponentInParent<Planet>(true)) return planet->LevelID();
+    return levels ? levels->CurrentLevelID() : 0;
 }
 
 void Planet::Awake() {

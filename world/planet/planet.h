@@ -47,6 +47,10 @@ public:
     UnlockAreasController* GetUnlockAreasController() const;
     Spaceship* GetSpaceship() const;
 
+    // The level a component's analytics name: the open planet's, else the planet it stands under,
+    // else the level manager's id (0 without one).
+    static int LevelIdFor(const engine::Component* c);
+
     // True shows the scrolling backdrop and hides the big one; false the opposite.
     void ChangeSkybox(bool zoomIn);
     // Wall-clock seconds since this planet's first frame (0 before it).

@@ -47,13 +47,6 @@ Planet* PlanetOf(const engine::Component* c) {
     return levels ? levels->CurrentPlanet() : nullptr;
 }
 
-int CurrentLevelId(const engine::Component* c) {
-    LevelManager* levels = LevelManager::Instance();
-    if (levels && levels->CurrentPlanet()) return levels->CurrentPlanet()->LevelID();
-    if (Planet* planet = PlanetOf(c)) return planet->LevelID();
-    return levels ? levels->CurrentLevelID() : 0;
-}
-
 FogOfWarController* FogOf(const engine::Component* c) {
     Planet* planet = PlanetOf(c);
     return planet ? planet->GetFogOfWarController() : nullptr;
@@ -216,7 +209,7 @@ void PumpMachineRocket::OnApplicationFocus(bool hasFocus) {
 
 void PumpMachineRocket::OnAllCurrentNeededResourcesGathered(int index) {
     if (auto* events = GameEventManager::Instance())
-        events->PumpMachineRocketQuestCompleted(CurrentLevelId(this), pumpMachineRocketId, index);
+        events->PumpMachineRocketQuestCompleted(Planet::LevelIdFor(this), pumpMachineRocketId, index);
     auto* g = _resourceGatherController.get();
     const int stages = g ? g->ResourceNeedCount() : 0;
     if (index + 1 >= stages) {
@@ -243,7 +236,7 @@ void PumpMachineRocket::OnAllCurrentNeededResourcesGathered(int index) {
 void PumpMachineRocket::LaunchRocket() {
     Brindle::EventManager::Get<PumpMachineRocketLaunched>().Execute();
     if (auto* events = GameEventManager::Instance())
-        events->PumpMachineRocketLaunched(CurrentLevelId(this), pumpMachineRocketId);
+        events->PumpMachineRocketLaunched(Planet::LevelIdFor(this), pumpMachineRocketId);
     _isLaunched = true;
     for (const auto& p : rocketParticles)
         if (p) p->SetActive(true);

@@ -13,7 +13,6 @@
 #include "framework/savable/savable_object.h"
 #include "framework/savable/savable_objects_controllers_holder.h"
 #include "services/analytics/game_event_manager.h"
-#include "world/flow/level_manager.h"
 #include "world/planet/planet.h"
 #include "world/spaceship/spaceship_launch_controller.h"
 #include "world/spaceship/spaceship_repair_behaviour.h"
@@ -31,15 +30,6 @@ void Spaceship::Describe(engine::Settings<Spaceship>& s) {
     s.Field("repairBehaviours", &Spaceship::repairBehaviours);
     s.Field("repairProcessDelay", &Spaceship::repairProcessDelay);
 }
-
-namespace {
-int CurrentLevelId(const engine::Component* c) {
-    LevelManager* levels = LevelManager::Instance();
-    if (levels && levels->CurrentPlanet()) return levels->CurrentPlanet()->LevelID();
-    if (auto* planet = c->GetComponentInParent<Planet>(true)) return planet->LevelID();
-    return levels ? levels->CurrentLevelID() : 0;
-}
-}  // namespace
 
 void Spaceship::Awake() {
     _resourceGatherController = GetComponent<::ResourceGatherController>();
@@ -128,7 +118,7 @@ void Spaceship::OnCollectorExitedInteractionArea(Collector*) {
 }
 
 void Spaceship::OnAllCurrentNeededResourcesGathered(int index) {
-    if (auto* events = GameEventManager::Instance()) events->SpaceshipQuestCompleted(CurrentLevelId(this), index);
+    if (auto* events = GameEventManager::Instance()) events->SpaceshipQuestCompleted(Planet::LevelIdFor(this), index);
     SetGathering(false);
     RunRepair(index, false);
 

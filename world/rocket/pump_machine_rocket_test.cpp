@@ -6,14 +6,11 @@
 #include <string>
 #include <vector>
 
-#include "economy/testing/economy_fixture.h"
 #include "economy/transfer/resource_gather_controller.h"
-#include "economy/transfer/resource_gather_movement.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
-#include "engine/serialization/object_graph.h"
 #include "framework/events/event_manager.h"
 #include "framework/events/game_events.h"
 #include "framework/savable/object_save_data.h"
@@ -27,25 +24,17 @@
 #include "world/planet/planet.h"
 #include "world/rocket/pump_machine_rocket_fuse.h"
 #include "world/rocket/pump_machine_rocket_movement_controller.h"
+#include "world/testing/staged_payment_fixture.h"
 
 namespace {
 
-using economytest::CollectorParts;
-using economytest::EconomyTest;
+using world::testing::MoneyStage;
+using world::testing::StagedPaymentTest;
 
-ResourceTypesAndAmounts MoneyStage(int amount) {
-    ResourceTypesAndAmounts s;
-    s.resourceTypeResourceAmountEntries = {{ResourceType::Money, amount}};
-    return s;
-}
-
-class PumpMachineRocketTest : public EconomyTest {
+class PumpMachineRocketTest : public StagedPaymentTest {
 protected:
     void SetUp() override {
-        MakeSaveStore();
-        MakeResourceStore();
-        MakePools();
-        SetMoney(0);
+        StagedPaymentTest::SetUp();
         auto& bus = Brindle::EventManager::Get<PumpMachineRocketLaunched>();
         bus.AddListener(this, &PumpMachineRocketTest::OnLaunched);
         Brindle::EventManager::Get<DomeAreaOpened>().AddListener(this, &PumpMachineRocketTest::OnAreaOpened);
@@ -60,11 +49,6 @@ protected:
     }
     void OnLaunched() { journal.push_back("launched@" + std::to_string(static_cast<int>(engine::Time::time()))); }
     void OnAreaOpened(int domeId) { journal.push_back("opened " + std::to_string(domeId)); }
-
-    void SetMoney(int amount) {
-        resources->DecreaseResourceAmount(ResourceType::Money, resources->GetResourceAmount(ResourceType::Money));
-        resources->IncreaseResourceAmount(ResourceType::Money, amount);
-    }
 
     struct Rocket {
         PumpMachineRocket* rocket = nullptr;
@@ -114,12 +98,7 @@ protected:
             r.fuses.push_back(fuse);
         }
         r.savable = go->AddComponent<SavableObject>();
-        r.gather = go->AddComponent<ResourceGatherController>();
-        r.gather->resourcesNeeded = std::move(stages);
-        r.gather->gatheringArea = r.area;
-        r.gather->resourceGatherMovement = go->AddComponent<StraightResourceGatherMovement>();
-        r.gather->resourceCollectionPoint = go->transform();
-        r.gather->increaseGatheredResourceAmountByTime = false;
+        r.gather = AddGatherController(go, r.area, std::move(stages));
         auto* mover = go->AddComponent<PumpMachineRocketMovementController>();
         mover->rocketModel = r.body;
         r.rocket = go->AddComponent<PumpMachineRocket>();
@@ -131,42 +110,29 @@ protected:
         return r;
     }
 
-    void Load(Rocket& r, std::shared_ptr<ObjectSaveData> record = nullptr) {
-        r.savable->Load(record ? record : std::make_shared<ObjectSaveData>());
-        Step(2);
-    }
-    void Enter(Rocket& r) {
-        if (!player.object) player = MakeCollector("Player", {0, 0, 0}, 100);
-        r.area->InteractionAreaUserEnteredArea.Raise(player.object);
-    }
-    void Leave(Rocket& r) { r.area->InteractionAreaUserExitedArea.Raise(player.object); }
+    void Load(Rocket& r, std::shared_ptr<ObjectSaveData> record = nullptr) { LoadRecord(r.savable, std::move(record)); }
+    void Enter(Rocket& r) { EnterArea(r.area); }
+    void Leave(Rocket& r) { LeaveArea(r.area); }
 
     // The rocket's record as the save file gives it back at the next start; the old rocket is gone.
     std::shared_ptr<ObjectSaveData> Restart(Rocket& r) {
-        auto bytes = engine::ObjectGraph::Write(*r.savable->GetObjectSaveData());
-        EXPECT_TRUE(bytes.ok());
-        auto back = engine::ObjectGraph::Read<ObjectSaveData>(bytes.value());
-        EXPECT_TRUE(back.ok());
+        std::shared_ptr<ObjectSaveData> back = ThroughTheSaveFile(r.savable);
         engine::Destroy(r.rocket->gameObject());
         if (closedArea) engine::Destroy(closedArea->gameObject());
         closedArea = nullptr;
         GameSequenceController::OnGameSequenceCompleted();
         Step();
-        return back.ok() ? back.value() : std::make_shared<ObjectSaveData>();
+        return back;
     }
 
     static std::optional<PumpMachineRocketSaveData> Stored(const Rocket& r) {
         return r.savable->GetObjectSaveData()->GetValueByKey<PumpMachineRocketSaveData>(PumpMachineRocket::kSaveKey);
     }
-    static int Remaining(const Rocket& r) {
-        const auto& left = r.gather->CurrentNeededResourcesAndAmounts();
-        return left.empty() ? -1 : left.front().second;
-    }
+    static int Remaining(const Rocket& r) { return RemainingIn(r.gather); }
 
     services::testing::TesseraRecorder analytics;
     Planet* planet = nullptr;
     DomeArea* closedArea = nullptr;
-    CollectorParts player;
     std::vector<std::string> journal;
 };
 

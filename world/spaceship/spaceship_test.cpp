@@ -7,13 +7,10 @@
 #include <vector>
 
 #include "actors/player/player_movement_controller.h"
-#include "economy/testing/economy_fixture.h"
 #include "economy/transfer/resource_gather_controller.h"
-#include "economy/transfer/resource_gather_movement.h"
 #include "engine/core/engine.h"
 #include "engine/core/type_info.h"
 #include "engine/render/particle_system.h"
-#include "engine/serialization/object_graph.h"
 #include "engine/ui/image.h"
 #include "framework/events/event_manager.h"
 #include "framework/events/game_events.h"
@@ -22,6 +19,7 @@
 #include "services/testing/tessera_recorder.h"
 #include "world/spaceship/spaceship_launch_controller.h"
 #include "world/spaceship/spaceship_repair_behaviour.h"
+#include "world/testing/staged_payment_fixture.h"
 
 namespace spaceship_testing {
 
@@ -43,30 +41,13 @@ ENGINE_REGISTER_COMPONENT(spaceship_testing::RecordingRepair);
 namespace {
 
 using economytest::CollectorParts;
-using economytest::EconomyTest;
 using spaceship_testing::RecordingRepair;
+using world::testing::MoneyStage;
+using world::testing::StagedPaymentTest;
 using Kind = Brindle::PoolManager::Pools::Types;
 
-ResourceTypesAndAmounts MoneyStage(int amount) {
-    ResourceTypesAndAmounts s;
-    s.resourceTypeResourceAmountEntries = {{ResourceType::Money, amount}};
-    return s;
-}
-
-class SpaceshipTest : public EconomyTest {
+class SpaceshipTest : public StagedPaymentTest {
 protected:
-    void SetUp() override {
-        MakeSaveStore();
-        MakeResourceStore();
-        MakePools();
-        SetMoney(0);
-    }
-
-    void SetMoney(int amount) {
-        resources->DecreaseResourceAmount(ResourceType::Money, resources->GetResourceAmount(ResourceType::Money));
-        resources->IncreaseResourceAmount(ResourceType::Money, amount);
-    }
-
     struct Ship {
         Spaceship* ship = nullptr;
         ResourceGatherController* gather = nullptr;
@@ -87,12 +68,7 @@ protected:
         s.ring = engine::GameObject::Create("Ring", go->transform());
         s.fill = engine::GameObject::Create("Fill", s.ring->transform())->AddComponent<engine::Image>();
         if (withSavable) s.savable = go->AddComponent<SavableObject>();
-        s.gather = go->AddComponent<ResourceGatherController>();
-        s.gather->resourcesNeeded.assign(static_cast<size_t>(stages), MoneyStage(5));
-        s.gather->gatheringArea = s.area;
-        s.gather->resourceGatherMovement = go->AddComponent<StraightResourceGatherMovement>();
-        s.gather->resourceCollectionPoint = go->transform();
-        s.gather->increaseGatheredResourceAmountByTime = false;
+        s.gather = AddGatherController(go, s.area, std::vector(static_cast<size_t>(stages), MoneyStage(5)));
         s.launch = go->AddComponent<SpaceshipLaunchController>();
         s.launch->launchArea = s.pad;
         s.launch->launchAreaFillHolder = s.ring;
@@ -109,15 +85,9 @@ protected:
         return s;
     }
 
-    void Load(Ship& s, std::shared_ptr<ObjectSaveData> record = nullptr) {
-        s.savable->Load(record ? record : std::make_shared<ObjectSaveData>());
-        Step(2);
-    }
-    void Enter(Ship& s) {
-        if (!player.object) player = MakeCollector("Player", {0, 0, 0}, 100);
-        s.area->InteractionAreaUserEnteredArea.Raise(player.object);
-    }
-    void Leave(Ship& s) { s.area->InteractionAreaUserExitedArea.Raise(player.object); }
+    void Load(Ship& s, std::shared_ptr<ObjectSaveData> record = nullptr) { LoadRecord(s.savable, std::move(record)); }
+    void Enter(Ship& s) { EnterArea(s.area); }
+    void Leave(Ship& s) { LeaveArea(s.area); }
 
     static std::optional<SpaceshipSaveData> Stored(const Ship& s) {
         return s.savable->GetObjectSaveData()->GetValueByKey<SpaceshipSaveData>(Spaceship::kSaveKey);
@@ -127,19 +97,13 @@ protected:
         record->SetGenericValue(Spaceship::kSaveKey, data);
         return record;
     }
-    static int Remaining(const Ship& s) {
-        const auto& left = s.gather->CurrentNeededResourcesAndAmounts();
-        return left.empty() ? -1 : left.front().second;
-    }
+    static int Remaining(const Ship& s) { return RemainingIn(s.gather); }
     // The record after a save file round trip, the old ship gone.
     std::shared_ptr<ObjectSaveData> Restart(Ship& s) {
-        auto bytes = engine::ObjectGraph::Write(*s.savable->GetObjectSaveData());
-        EXPECT_TRUE(bytes.ok());
-        auto back = engine::ObjectGraph::Read<ObjectSaveData>(bytes.value());
-        EXPECT_TRUE(back.ok());
+        std::shared_ptr<ObjectSaveData> back = ThroughTheSaveFile(s.savable);
         engine::Destroy(s.ship->gameObject());
         Step();
-        return back.ok() ? back.value() : std::make_shared<ObjectSaveData>();
+        return back;
     }
 public:
     void OnAllGathered() { ++allGathered; }
@@ -149,7 +113,6 @@ protected:
 
     services::testing::TesseraRecorder analytics;
     Spaceship* ship = nullptr;
-    CollectorParts player;
     std::vector<std::string> repairs;
     int allGathered = 0;
     int launched = 0;

@@ -12,22 +12,17 @@
 ENGINE_REGISTER_COMPONENT(Citizen);
 
 ICitizenWarehouseBox* Citizen::GetWarehouseBox() const {
-    if (_warehouseBoxComponent) return _warehouseBox;
-    _warehouseBox = nullptr;
+    if (ICitizenWarehouseBox* box = _warehouseBox.get()) return box;
     DomeArea* area = _domeArea.get();
     if (!area) return nullptr;
     if (WarehouseBox* named = area->warehouseBox.get()) {
         _warehouseBox = named;
-        _warehouseBoxComponent = named;
-        return _warehouseBox;
+        return named;
     }
     if (engine::Time::time() < _nextBoxSearch) return nullptr;
     _nextBoxSearch = engine::Time::time() + 1.0f;
-    if (auto* box = area->GetComponentInChildren<ICitizenWarehouseBox>(true)) {
-        _warehouseBox = box;
-        _warehouseBoxComponent = dynamic_cast<engine::Component*>(box);
-    }
-    return _warehouseBox;
+    _warehouseBox = area->GetComponentInChildren<ICitizenWarehouseBox>(true);
+    return _warehouseBox.get();
 }
 
 void Citizen::Initialize(DomeArea* domeArea) {
@@ -36,7 +31,7 @@ void Citizen::Initialize(DomeArea* domeArea) {
         engine::Log::Error("Citizen '{}' has a bag of {} units: it must hold more than {} to ever drop at the box",
                            gameObject()->name(), bag->Capacity(), kDropThreshold);
     _domeArea = domeArea;
-    _warehouseBoxComponent = nullptr;
+    _warehouseBox = nullptr;
     _nextBoxSearch = 0.0f;
     if (domeArea) transform()->SetParent(domeArea->transform(), true);
     for (IInitializable* part : GetComponents<IInitializable>()) part->Initialize();

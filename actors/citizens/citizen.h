@@ -30,7 +30,6 @@ public:
 private:
     engine::Ref<DomeArea> _domeArea;
     engine::Ref<ResourceBag> _resourceBag;
-    mutable engine::Ref<engine::Component> _warehouseBoxComponent;
-    mutable ICitizenWarehouseBox* _warehouseBox = nullptr;
+    mutable engine::Ref<ICitizenWarehouseBox> _warehouseBox;
     mutable float _nextBoxSearch = 0.0f;
 };

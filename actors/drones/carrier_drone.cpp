@@ -41,8 +41,6 @@ void CarrierDrone::Initialize(ICarrierDroneBox* warehouseBox, ICarrierDroneWareh
     if (!_carrierDroneStateController) _carrierDroneStateController = GetComponent<Brindle::StateMachine::StateController>();
     _warehouseBox = warehouseBox;
     _warehouse = warehouse;
-    _warehouseBoxObject = dynamic_cast<engine::Component*>(warehouseBox);
-    _warehouseObject = dynamic_cast<engine::Component*>(warehouse);
     auto* machine = _carrierDroneStateController.get();
     auto* movement = GetComponent<CarrierDroneMovementController>();
     if (!machine || !movement) return;
@@ -72,16 +70,6 @@ void CarrierDrone::Initialize(ICarrierDroneBox* warehouseBox, ICarrierDroneWareh
     machine->SetStates({idle, get, drop, go});
     machine->SetInitialState(idle);
     machine->ChangeState(idle);
-}
-
-ICarrierDroneBox* CarrierDrone::WarehouseBox() const {
-    if (_warehouseBox && dynamic_cast<engine::Component*>(_warehouseBox) == nullptr) return _warehouseBox;
-    return _warehouseBoxObject ? _warehouseBox : nullptr;
-}
-
-ICarrierDroneWarehouse* CarrierDrone::Warehouse() const {
-    if (_warehouse && dynamic_cast<engine::Component*>(_warehouse) == nullptr) return _warehouse;
-    return _warehouseObject ? _warehouse : nullptr;
 }
 
 // ---- CarrierDroneMovementController ----
@@ -125,6 +113,10 @@ void CarrierDroneMovementController::MoveToPointY(engine::Vector3 point, std::fu
     MoveHeightTo(point.y, std::move(onComplete));
 }
 
+void CarrierDroneMovementController::MoveOntoPoint(engine::Vector3 point, std::function<void()> onComplete) {
+    MoveToPointXZ(point, [this, point, cb = std::move(onComplete)]() mutable { MoveToPointY(point, std::move(cb)); });
+}
+
 void CarrierDroneMovementController::StopMovement() { _moveTween.Kill(); }
 
 void CarrierDroneMovementController::Update() {
@@ -157,14 +149,11 @@ void CarrierDroneGetWarehouseBoxState::OnEnter() {
     movement->MoveToAltitude([this] {
         ICarrierDroneBox* box = _drone ? _drone->WarehouseBox() : nullptr;
         if (!box || !_movement) return;
-        const engine::Vector3 attach = box->DroneAttachPosition();
-        _movement->MoveToPointXZ(attach, [this, attach] {
-            _movement->MoveToPointY(attach, [this] {
-                ICarrierDroneBox* box = _drone ? _drone->WarehouseBox() : nullptr;
-                if (!box) return;
-                _drone->SetIsCarrying(true);
-                box->Get(_drone->transform());
-            });
+        _movement->MoveOntoPoint(box->DroneAttachPosition(), [this] {
+            ICarrierDroneBox* box = _drone ? _drone->WarehouseBox() : nullptr;
+            if (!box) return;
+            _drone->SetIsCarrying(true);
+            box->Get(_drone->transform());
         });
     });
 }
@@ -187,19 +176,16 @@ void CarrierDroneGoToWarehouseState::OnEnter() {
         ICarrierDroneWarehouse* warehouse = _drone ? _drone->Warehouse() : nullptr;
         engine::Transform* point = warehouse ? warehouse->DronePoint() : nullptr;
         if (!point || !_movement) return;
-        const engine::Vector3 target = point->position();
-        _movement->MoveToPointXZ(target, [this, target] {
-            _movement->MoveToPointY(target, [this] {
-                ICarrierDroneBox* box = _drone ? _drone->WarehouseBox() : nullptr;
-                ICarrierDroneWarehouse* warehouse = _drone ? _drone->Warehouse() : nullptr;
-                if (!box || !warehouse) return;
-                box->OpenBottomCovers();
-                if (_hasGatherController) {
-                    warehouse->OpenCloseCover(true);
-                    warehouse->AddCollector(box->BoxCollector());
-                    _isEvacuating = true;
-                }
-            });
+        _movement->MoveOntoPoint(point->position(), [this] {
+            ICarrierDroneBox* box = _drone ? _drone->WarehouseBox() : nullptr;
+            ICarrierDroneWarehouse* warehouse = _drone ? _drone->Warehouse() : nullptr;
+            if (!box || !warehouse) return;
+            box->OpenBottomCovers();
+            if (_hasGatherController) {
+                warehouse->OpenCloseCover(true);
+                warehouse->AddCollector(box->BoxCollector());
+                _isEvacuating = true;
+            }
         });
     });
 }
@@ -227,14 +213,11 @@ void CarrierDroneDropWarehouseBoxState::OnEnter() {
     movement->MoveToAltitude([this] {
         ICarrierDroneBox* box = _drone ? _drone->WarehouseBox() : nullptr;
         if (!box || !_movement) return;
-        const engine::Vector3 dropAt = box->DroneDropPosition();
-        _movement->MoveToPointXZ(dropAt, [this, dropAt] {
-            _movement->MoveToPointY(dropAt, [this] {
-                ICarrierDroneBox* box = _drone ? _drone->WarehouseBox() : nullptr;
-                _drone->SetIsCarrying(false);
-                if (box) box->Drop();
-                _movement->MoveToAltitude([this] { _dropCompleted = true; });
-            });
+        _movement->MoveOntoPoint(box->DroneDropPosition(), [this] {
+            ICarrierDroneBox* box = _drone ? _drone->WarehouseBox() : nullptr;
+            _drone->SetIsCarrying(false);
+            if (box) box->Drop();
+            _movement->MoveToAltitude([this] { _dropCompleted = true; });
         });
     });
 }

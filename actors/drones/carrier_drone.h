@@ -19,12 +19,11 @@ class CarrierDrone : public engine::Component {
 public:
     static void Describe(engine::Settings<CarrierDrone>&) {}
 
-    // Both are components (or parts of components) that outlive the drone's trips; the drone stops
-    // using either once its object is gone.
+    // Both are components; the drone stops using either once its object is gone.
     void Initialize(ICarrierDroneBox* warehouseBox, ICarrierDroneWarehouse* warehouse);
 
-    ICarrierDroneBox* WarehouseBox() const;
-    ICarrierDroneWarehouse* Warehouse() const;
+    ICarrierDroneBox* WarehouseBox() const { return _warehouseBox.get(); }
+    ICarrierDroneWarehouse* Warehouse() const { return _warehouse.get(); }
     bool IsCarrying() const { return _isCarrying; }
     void SetIsCarrying(bool value) { _isCarrying = value; }
     Brindle::StateMachine::StateController* StateController() const { return _carrierDroneStateController.get(); }
@@ -33,10 +32,8 @@ public:
 
 private:
     engine::Ref<Brindle::StateMachine::StateController> _carrierDroneStateController;
-    ICarrierDroneBox* _warehouseBox = nullptr;
-    ICarrierDroneWarehouse* _warehouse = nullptr;
-    engine::Ref<engine::Component> _warehouseBoxObject;
-    engine::Ref<engine::Component> _warehouseObject;
+    engine::Ref<ICarrierDroneBox> _warehouseBox;
+    engine::Ref<ICarrierDroneWarehouse> _warehouse;
     bool _isCarrying = false;
 };
 
@@ -62,6 +59,8 @@ public:
     void MoveToPointXZ(engine::Vector3 point, std::function<void()> onComplete);
     void MoveToAltitude(std::function<void()> onComplete);
     void MoveToPointY(engine::Vector3 point, std::function<void()> onComplete);
+    // Flies over the point at the cruising height, then comes down onto it.
+    void MoveOntoPoint(engine::Vector3 point, std::function<void()> onComplete);
     void StopMovement();
     float GetMovementSpeed() const;
     bool IsMoving() const { return _moveTween.IsPlaying(); }

@@ -8,7 +8,6 @@
 #include "actors/player/player.h"
 #include "economy/resources/resource_controller.h"
 #include "engine/content/content_library.h"
-#include "engine/content/scene_manager.h"
 #include "engine/core/transform.h"
 #include "engine/testing/source_content.h"
 #include "world/flow/game_manager.h"
@@ -24,12 +23,10 @@ protected:
     PlanetTwoVillageContentTest() { engine::ContentLibrary::Current().SetRoot(engine::testing::SourceContentRoot()); }
 
     Planet* OpenPlanetTwo() {
-        EXPECT_TRUE(engine::SceneManager::LoadScene(2));
+        OpenGameScene();
         world::testing::TransitionJournal journal;
-        EXPECT_TRUE(StepUntil([&] { return journal.Count("LevelTransitionCompleted") == 1; }, 6.0f));
-        RunSeconds(1.0f);
         LevelManager::Instance()->GoToPlanet(2);
-        EXPECT_TRUE(StepUntil([&] { return journal.Count("LevelTransitionCompleted") == 2; }, 10.0f));
+        EXPECT_TRUE(StepUntil([&] { return journal.Count("LevelTransitionCompleted") == 1; }, 10.0f));
         return LevelManager::Instance()->CurrentPlanet();
     }
 };

@@ -1,5 +1,8 @@
 #include "world/testing/world_fixture.h"
 
+#include <gtest/gtest.h>
+
+#include "engine/content/scene_manager.h"
 #include "engine/core/engine.h"
 #include "engine/core/time.h"
 #include "engine/render/camera.h"
@@ -202,5 +205,13 @@ LevelManager* WorldTest::MakePlanetLevelManager(const std::vector<int>& order,
 }
 
 std::vector<Planet*> WorldTest::LivePlanets() const { return engine::Engine::Current().FindObjectsOfType<Planet>(); }
+
+Planet* WorldTest::OpenGameScene(float settleSeconds) {
+    EXPECT_TRUE(engine::SceneManager::LoadScene(2));
+    TransitionJournal journal;
+    EXPECT_TRUE(StepUntil([&] { return journal.Count("LevelTransitionCompleted") == 1; }, 6.0f));
+    RunSeconds(settleSeconds);
+    return LevelManager::Instance()->CurrentPlanet();
+}
 
 }  // namespace world::testing

@@ -91,6 +91,9 @@ protected:
                                          const std::function<void(LevelManager&)>& setUp = {});
     // Planets in the game (templates excluded).
     std::vector<Planet*> LivePlanets() const;
+    // Loads the game scene from the content, waits (at most 6 s) for its first planet to be revealed
+    // and lets `settleSeconds` more pass; the planet then being played.
+    Planet* OpenGameScene(float settleSeconds = 1.0f);
 
     engine::testing::FakeClock clock;
     engine::Transform* marker = nullptr;

@@ -16,7 +16,6 @@
 #include "economy/resources/resource_controller.h"
 #include "engine/content/content_library.h"
 #include "engine/content/content_root.h"
-#include "engine/content/scene_manager.h"
 #include "engine/physics/collider.h"
 #include "framework/savable/savable_object.h"
 #include "progression/upgrades/upgrade_increaser.h"
@@ -45,11 +44,7 @@ protected:
     // As a returning player finds it: the orientation, which hides the pads, is behind them.
     Planet* OpenPlanetOne() {
         StartPastTheOrientation();
-        EXPECT_TRUE(engine::SceneManager::LoadScene(2));
-        world::testing::TransitionJournal journal;
-        EXPECT_TRUE(StepUntil([&] { return journal.Count("LevelTransitionCompleted") == 1; }, 6.0f));
-        RunSeconds(1.0f);
-        return LevelManager::Instance()->CurrentPlanet();
+        return OpenGameScene();
     }
     template <class T>
     static T* Named(Planet* planet, const std::string& name) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "economy/bags/resource_bag.h"
 #include "economy/resources/resource_interface.h"
 #include "engine/core/log.h"
 #include "engine/core/type_info.h"
@@ -200,6 +201,19 @@ ResourceInfo* ResourceController::GetResourceInfo(ResourceType resourceType) con
 bool ResourceController::IsStoredInResourceBag(ResourceType resourceType) const {
     const ResourceInfo* info = GetResourceInfo(resourceType);
     return info && info->storedInResourceBag;
+}
+
+bool ResourceController::HoldsAll(const ResourceTypesAndAmounts& cost) const {
+    for (const auto& e : cost.resourceTypeResourceAmountEntries)
+        if (GetResourceAmount(e.resourceType) < e.amount) return false;
+    return true;
+}
+
+void ResourceController::Pay(const ResourceTypesAndAmounts& cost, ResourceBag* payerBag) {
+    for (const auto& e : cost.resourceTypeResourceAmountEntries) {
+        DecreaseResourceAmount(e.resourceType, e.amount);
+        if (payerBag && IsStoredInResourceBag(e.resourceType)) payerBag->ChangeCurrentAmount(e.resourceType, -e.amount);
+    }
 }
 
 std::vector<ResourceTypeResourceAmountEntry> ResourceController::GetResourceTypeAmountEntryByTypes(

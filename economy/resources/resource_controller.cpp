@@ -210,10 +210,12 @@ bool ResourceController::HoldsAll(const ResourceTypesAndAmounts& cost) const {
 }
 
 void ResourceController::Pay(const ResourceTypesAndAmounts& cost, ResourceBag* payerBag) {
-    for (const auto& e : cost.resourceTypeResourceAmountEntries) {
-        DecreaseResourceAmount(e.resourceType, e.amount);
-        if (payerBag && IsStoredInResourceBag(e.resourceType)) payerBag->ChangeCurrentAmount(e.resourceType, -e.amount);
-    }
+    for (const auto& e : cost.resourceTypeResourceAmountEntries) Pay(e.resourceType, e.amount, payerBag);
+}
+
+void ResourceController::Pay(ResourceType resourceType, int amount, ResourceBag* payerBag) {
+    DecreaseResourceAmount(resourceType, amount);
+    if (payerBag && IsStoredInResourceBag(resourceType)) payerBag->ChangeCurrentAmount(resourceType, -amount);
 }
 
 std::vector<ResourceTypeResourceAmountEntry> ResourceController::GetResourceTypeAmountEntryByTypes(

@@ -56,6 +56,7 @@ public:
     bool HoldsAll(const ResourceTypesAndAmounts& cost) const;
     // Takes the cost out of the store, and the bag-space types out of the payer's bag as well (when given).
     void Pay(const ResourceTypesAndAmounts& cost, ResourceBag* payerBag);
+    void Pay(ResourceType resourceType, int amount, ResourceBag* payerBag);
 
     void Awake() override;
     void OnDestroy() override;

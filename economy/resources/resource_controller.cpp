@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "economy/bags/resource_bag.h"
 #include "economy/resources/resource_interface.h"
 #include "engine/core/log.h"
 #include "engine/core/type_info.h"
@@ -200,6 +201,21 @@ ResourceInfo* ResourceController::GetResourceInfo(ResourceType resourceType) con
 bool ResourceController::IsStoredInResourceBag(ResourceType resourceType) const {
     const ResourceInfo* info = GetResourceInfo(resourceType);
     return info && info->storedInResourceBag;
+}
+
+bool ResourceController::HoldsAll(const ResourceTypesAndAmounts& cost) const {
+    for (const auto& e : cost.resourceTypeResourceAmountEntries)
+        if (GetResourceAmount(e.resourceType) < e.amount) return false;
+    return true;
+}
+
+void ResourceController::Pay(const ResourceTypesAndAmounts& cost, ResourceBag* payerBag) {
+    for (const auto& e : cost.resourceTypeResourceAmountEntries) Pay(e.resourceType, e.amount, payerBag);
+}
+
+void ResourceController::Pay(ResourceType resourceType, int amount, ResourceBag* payerBag) {
+    DecreaseResourceAmount(resourceType, amount);
+    if (payerBag && IsStoredInResourceBag(resourceType)) payerBag->ChangeCurrentAmount(resourceType, -amount);
 }
 
 std::vector<ResourceTypeResourceAmountEntry> ResourceController::GetResourceTypeAmountEntryByTypes(

@@ -8,6 +8,8 @@
 #include "engine/core/event.h"
 #include "engine/core/settings.h"
 
+class ResourceBag;
+
 // The one owner of how much the player has of each resource. Every change refreshes the type's HUD
 // slot and writes the whole "ResourceData" record at the end of the frame (at once between frames).
 class ResourceController : public engine::Component {
@@ -50,6 +52,11 @@ public:
     const std::vector<ResourceType>& HeldTypes() const { return _order; }
     // True when the info row says the type takes bag space.
     bool IsStoredInResourceBag(ResourceType resourceType) const;
+    // True when every entry of the cost is held in full.
+    bool HoldsAll(const ResourceTypesAndAmounts& cost) const;
+    // Takes the cost out of the store, and the bag-space types out of the payer's bag as well (when given).
+    void Pay(const ResourceTypesAndAmounts& cost, ResourceBag* payerBag);
+    void Pay(ResourceType resourceType, int amount, ResourceBag* payerBag);
 
     void Awake() override;
     void OnDestroy() override;

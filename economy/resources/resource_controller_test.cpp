@@ -6,6 +6,7 @@
 #include <typeindex>
 #include <utility>
 
+#include "economy/bags/resource_bag.h"
 #include "economy/testing/economy_fixture.h"
 #include "engine/storage/preferences.h"
 #include "framework/save/o_serializer.h"
@@ -245,6 +246,27 @@ TEST_F(ResourceControllerTest, EntriesByTypesKeepTheGivenOrderAndSkipEmptyTypes)
     const auto entries = resources->GetResourceTypeAmountEntryByTypes(
         {ResourceType::Iron, ResourceType::Wood, ResourceType::Chip, ResourceType::Money});
     EXPECT_EQ(entries, (std::vector<ResourceTypeResourceAmountEntry>{{ResourceType::Iron, 3}, {ResourceType::Money, 10}}));
+}
+
+TEST_F(ResourceControllerTest, ACostIsHeldOnlyInFullAndPaysTheBagOnlyForBagSpaceTypes) {
+    MakeResourceStore({{ResourceType::Money, 30}, {ResourceType::Iron, 6}, {ResourceType::Wood, 0}});
+    const ResourceTypesAndAmounts cost{{{ResourceType::Money, 20}, {ResourceType::Iron, 4}}};
+    EXPECT_TRUE(resources->HoldsAll(cost));
+    EXPECT_FALSE(resources->HoldsAll(ResourceTypesAndAmounts{{{ResourceType::Money, 20}, {ResourceType::Iron, 7}}}));
+    EXPECT_FALSE(resources->HoldsAll(ResourceTypesAndAmounts{{{ResourceType::Wood, 1}}}));
+    EXPECT_TRUE(resources->HoldsAll(ResourceTypesAndAmounts{}));
+
+    economytest::CollectorParts payer = MakeCollector("Payer", {0, 0, 0});
+    payer.bag->ChangeCurrentAmount(ResourceType::Iron, 6);
+    resources->Pay(cost, payer.bag);
+    EXPECT_EQ(resources->GetResourceAmount(ResourceType::Money), 10);
+    EXPECT_EQ(resources->GetResourceAmount(ResourceType::Iron), 2);
+    EXPECT_EQ(payer.bag->GetResourceAmount(ResourceType::Iron), 2);
+    EXPECT_EQ(payer.bag->GetResourceAmount(ResourceType::Money), 0) << "money takes no bag space";
+
+    resources->Pay(ResourceTypesAndAmounts{{{ResourceType::Iron, 2}}}, nullptr);
+    EXPECT_EQ(resources->GetResourceAmount(ResourceType::Iron), 0);
+    EXPECT_EQ(payer.bag->GetResourceAmount(ResourceType::Iron), 2) << "no payer given: only the store pays";
 }
 
 TEST_F(ResourceControllerTest, ASecondStoreRemovesItselfAndTheFirstStaysInCharge) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "economy/areas/interaction_area.h"
@@ -14,6 +15,9 @@
 #include "framework/save/save_manager.h"
 
 namespace economytest {
+
+// A price (or a stage's requirement) from its entries.
+inline ResourceTypesAndAmounts Cost(std::vector<ResourceTypeResourceAmountEntry> entries) { return {std::move(entries)}; }
 
 // Someone who walks into areas, of a kind the test picks.
 class TestAreaUser : public engine::Component, public IInteractionAreaUser, public IMovementController {

@@ -118,11 +118,8 @@ void ResourceGatherController::GatherResource() {
 void ResourceGatherController::GatherResourceMathematically(ResourceType type, int amount) {
     for (auto& [t, remaining] : _currentNeededResourcesAndAmounts)
         if (t == type) remaining -= amount;
-    auto* store = ResourceController::Instance();
-    store->DecreaseResourceAmount(type, amount);
     Collector* c = _collector.get();
-    ResourceBag* bag = c ? c->resourceBag.get() : nullptr;
-    if (bag && store->IsStoredInResourceBag(type)) bag->ChangeCurrentAmount(type, -amount);
+    ResourceController::Instance()->Pay(type, amount, c ? c->resourceBag.get() : nullptr);
 }
 
 void ResourceGatherController::GatherResourceVisually(ResourceType type) {

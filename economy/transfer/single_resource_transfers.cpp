@@ -189,10 +189,8 @@ void SingleResourceGatherController::Gather() {
     const int n = std::clamp(std::min(GetNByTime(_timeSpentInAreaTimer), held), 0, std::max(0, remaining));
     if (n <= 0) return;
     _currentAmount += increaseCurrentAmount ? n : -n;
-    store->DecreaseResourceAmount(resourceType, n);
     Collector* c = _collector.get();
-    ResourceBag* bag = c ? c->resourceBag.get() : nullptr;
-    if (bag && store->IsStoredInResourceBag(resourceType)) bag->ChangeCurrentAmount(resourceType, -n);
+    store->Pay(resourceType, n, c ? c->resourceBag.get() : nullptr);
     UpdateIndicator();
     ResourceCollected.Raise(n, _currentAmount);
     if (c) ResourceVisuals::Fly(resourceType, c->CollectionPoint()->position(), collectionPoint.get(),

@@ -32,7 +32,6 @@ int CurrentLevelId() {
 void OfferPanelActivator::OnEnable() {
     if (auto* area = interactionArea.get())
         area->AddListeners(this, &OfferPanelActivator::OnAreaEntered, &OfferPanelActivator::OnAreaExited);
-    Initialize();
 }
 
 void OfferPanelActivator::OnDisable() {

@@ -39,7 +39,6 @@ public:
     void OnDisable() override;
 
 protected:
-    virtual void Initialize() {}
     virtual void OnUserEnteredInteractionArea(engine::GameObject* user);
     virtual void OnUserExitedInteractionArea(engine::GameObject* user);
     // The base part hides the markers; each kind then opens its panel.

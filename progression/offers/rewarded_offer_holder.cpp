@@ -305,19 +305,14 @@ void BagUpgradeRewardedOfferHolder::Initialize() {
 
 void BagUpgradeRewardedOfferHolder::OnEnable() {
     PowerUpRewardedOfferHolder::OnEnable();
-    Brindle::EventManager::Get<BackPackChanged>().AddListener(
-        this, static_cast<void (BagUpgradeRewardedOfferHolder::*)(BackPackType)>(
-                  &BagUpgradeRewardedOfferHolder::SetBackPackOffer));
+    Brindle::EventManager::Get<BackPackChanged>().AddListener(this, &BagUpgradeRewardedOfferHolder::OnBackPackChanged);
 }
 
 void BagUpgradeRewardedOfferHolder::OnDisable() {
     PowerUpRewardedOfferHolder::OnDisable();
-    Brindle::EventManager::Get<BackPackChanged>().RemoveListener(
-        this, static_cast<void (BagUpgradeRewardedOfferHolder::*)(BackPackType)>(
-                  &BagUpgradeRewardedOfferHolder::SetBackPackOffer));
+    Brindle::EventManager::Get<BackPackChanged>().RemoveListener(this,
+                                                                 &BagUpgradeRewardedOfferHolder::OnBackPackChanged);
 }
-
-void BagUpgradeRewardedOfferHolder::SetBackPackOffer(BackPackType) { SetBackPackOffer(); }
 
 void BagUpgradeRewardedOfferHolder::SetBackPackOffer() {
     if (backpackTypeOrdered.empty()) {

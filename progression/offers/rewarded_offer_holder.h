@@ -174,7 +174,6 @@ public:
 
     BackPackType CurrentBackPackType() const { return _currentBackPackType; }
     void SetBackPackOffer();
-    void SetBackPackOffer(BackPackType ignored);
     void OfferAccepted(bool withRw) override;
     void OnEnable() override;
     void OnDisable() override;
@@ -183,6 +182,8 @@ protected:
     void Initialize() override;
 
 private:
+    void OnBackPackChanged(BackPackType) { SetBackPackOffer(); }
+
     BackPackType _currentBackPackType = BackPackType::Normal;
     engine::Tween _backPackRotation;
 };

@@ -5,7 +5,6 @@
 #include "engine/tween/tween.h"
 #include "framework/events/event_manager.h"
 #include "framework/events/game_events.h"
-#include "progression/tutorials/tutorial_manager.h"
 #include "world/camera/camera_controller.h"
 #include "world/flow/level_manager.h"
 #include "world/planet/planet.h"
@@ -16,15 +15,6 @@
 ENGINE_REGISTER_COMPONENT(RepairSpaceshipTutorial);
 
 namespace {
-
-bool Completed(TutorialID id) {
-    const TutorialManager* m = TutorialManager::Instance();
-    return m && m->IsTutorialCompleted(id);
-}
-
-void ShowArrow(const engine::Ref<engine::GameObject>& arrow, bool show) {
-    if (arrow) arrow->SetActive(show);
-}
 
 Planet* OpenPlanet() {
     LevelManager* levels = LevelManager::Instance();

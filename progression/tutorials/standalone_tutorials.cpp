@@ -11,7 +11,6 @@
 #include "engine/physics/collider.h"
 #include "framework/events/event_manager.h"
 #include "framework/events/game_events.h"
-#include "progression/tutorials/tutorial_manager.h"
 #include "world/flow/game_manager.h"
 #include "world/flow/level_manager.h"
 #include "world/planet/planet.h"
@@ -22,11 +21,6 @@ ENGINE_REGISTER_COMPONENT(BreakTreeTutorial);
 ENGINE_REGISTER_COMPONENT(IncreaseDomeSizeTutorial);
 
 namespace {
-
-bool Completed(TutorialID id) {
-    const TutorialManager* m = TutorialManager::Instance();
-    return m && m->IsTutorialCompleted(id);
-}
 
 // The first building the open planet lists for the id, when it is the pump machine.
 PumpMachineBuilding* LookupPump(TutorialID id, const char* who, bool& listed) {
@@ -40,10 +34,6 @@ PumpMachineBuilding* LookupPump(TutorialID id, const char* who, bool& listed) {
     auto* pump = dynamic_cast<PumpMachineBuilding*>(buildings->front().get());
     if (!pump) engine::Log::Error("{} => the first building listed for {} is not a pump machine", who, engine::EnumName(id));
     return pump;
-}
-
-void ShowArrow(const engine::Ref<engine::GameObject>& arrow, bool show) {
-    if (arrow) arrow->SetActive(show);
 }
 
 }  // namespace

@@ -7,9 +7,7 @@
 #include "services/analytics/game_event_manager.h"
 
 void Tutorial::Start() {
-    if (isTutorialChainTutorial) return;
-    TutorialManager* manager = TutorialManager::Instance();
-    if (manager && manager->IsTutorialCompleted(tutorialID)) engine::Destroy(gameObject());
+    if (!isTutorialChainTutorial && Completed(tutorialID)) engine::Destroy(gameObject());
 }
 
 void Tutorial::CompleteTutorial() {
@@ -23,6 +21,15 @@ void Tutorial::CompleteTutorial() {
 }
 
 void Tutorial::RaiseTutorialStarted() { Brindle::EventManager::Get<TutorialStarted>().Execute(engine::Ref<Tutorial>(this)); }
+
+bool Tutorial::Completed(TutorialID id) {
+    const TutorialManager* manager = TutorialManager::Instance();
+    return manager && manager->IsTutorialCompleted(id);
+}
+
+void Tutorial::ShowArrow(const engine::Ref<engine::GameObject>& arrow, bool show) {
+    if (arrow) arrow->SetActive(show);
+}
 
 void TutorialChain::Start() {
     TutorialManager* manager = TutorialManager::Instance();

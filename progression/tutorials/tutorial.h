@@ -35,6 +35,9 @@ public:
 protected:
     // The bus announcement that the step is running.
     void RaiseTutorialStarted();
+    // Whether the id is recorded as completed.
+    static bool Completed(TutorialID id);
+    static void ShowArrow(const engine::Ref<engine::GameObject>& arrow, bool show);
 };
 
 // Runs its steps one after another and is recorded under its own id once the last one completes.

@@ -22,7 +22,7 @@
 #include "framework/utility/utility.h"
 #include "interface/indicators/timer_indicator.h"
 #include "services/analytics/game_event_manager.h"
-#include "world/flow/game_manager.h"
+#include "services/game_state.h"
 #include "world/flow/level_manager.h"
 #include "world/planet/planet.h"
 
@@ -36,8 +36,6 @@ int CurrentLevelId() {
     if (Planet* planet = levels->CurrentPlanet()) return planet->LevelID();
     return levels->CurrentLevelID();
 }
-
-float TotalPlaytime() { return GameManager::Instance() ? GameManager::Instance()->GetTotalPlaytime() : 0.0f; }
 
 // The planet's citizen templates, when it has any.
 const std::vector<engine::Ref<engine::GameObject>>* PlanetCitizenTemplates() {
@@ -186,7 +184,8 @@ void DnaBuilding::Update() {
         const engine::Vector3 at =
             citizenDestinationTransform ? citizenDestinationTransform->position() : transform()->position();
         if (MakeCitizen(0, at, engine::Quaternion::identity()))
-            GameEventManager::Instance()->SendCitizenSpawnedEvent(CurrentLevelId(), dnaBuildingId, TotalPlaytime());
+            GameEventManager::Instance()->SendCitizenSpawnedEvent(CurrentLevelId(), dnaBuildingId,
+                                                                  game_state::TotalPlaytime());
         _isCreatingCitizen = false;
         CitizenProduced.Raise();
     }
@@ -215,7 +214,8 @@ void DnaBuilding::OnCitizenWalkedOut() {
     const engine::Vector3 at = sleeping->transform()->position();
     const engine::Quaternion rotation = sleeping->transform()->rotation();
     if (MakeCitizen(sleeping->ActiveIdx(), at, rotation))
-        GameEventManager::Instance()->SendCitizenSpawnedEvent(CurrentLevelId(), dnaBuildingId, TotalPlaytime());
+        GameEventManager::Instance()->SendCitizenSpawnedEvent(CurrentLevelId(), dnaBuildingId,
+                                                              game_state::TotalPlaytime());
     engine::Destroy(sleeping->gameObject());
     _currentSleepingCitizen = nullptr;
     if (auto* a = tankAnimator.get()) a->SetBool(kTankExtractFlag, false);
@@ -281,5 +281,6 @@ void DnaBuilding::Unlock(bool withAnim) {
 
 void DnaBuilding::OnUnlockGrown() {
     RefreshCarving();
-    GameEventManager::Instance()->SendDnaBuildingUnlockedEvent(CurrentLevelId(), dnaBuildingId, TotalPlaytime());
+    GameEventManager::Instance()->SendDnaBuildingUnlockedEvent(CurrentLevelId(), dnaBuildingId,
+                                                               game_state::TotalPlaytime());
 }

@@ -94,11 +94,9 @@ void DnaBuildingResourceGatherController::OnUpgradeButtonClicked(ResourceTypesAn
     ResourceController* store = ResourceController::Instance();
     if (!store) return;
     // The store may have changed since the panel was drawn: take nothing unless all of it is still held.
-    for (const auto& e : cost.resourceTypeResourceAmountEntries) {
-        if (store->GetResourceAmount(e.resourceType) < e.amount) {
-            Initialize(_currentIndex);
-            return;
-        }
+    if (!store->HoldsAll(cost)) {
+        Initialize(_currentIndex);
+        return;
     }
     if (building && !building->CanMakeCitizens()) {
         engine::Log::Error("DNA building {}: the planet has no citizen templates and no test citizen; nothing is sold",
@@ -106,12 +104,7 @@ void DnaBuildingResourceGatherController::OnUpgradeButtonClicked(ResourceTypesAn
         return;
     }
     Collector* collector = _collector.get();
-    for (const auto& e : cost.resourceTypeResourceAmountEntries) {
-        store->DecreaseResourceAmount(e.resourceType, e.amount);
-        const ResourceInfo* info = store->GetResourceInfo(e.resourceType);
-        if (collector && info && info->storedInResourceBag)
-            if (ResourceBag* bag = collector->resourceBag.get()) bag->ChangeCurrentAmount(e.resourceType, -e.amount);
-    }
+    store->Pay(cost, collector ? collector->resourceBag.get() : nullptr);
     ShowPanel(false);
     ++_currentIndex;
     if (building) building->ProduceCitizen(_currentIndex);

@@ -59,11 +59,7 @@ void DnaBuildingTankController::Update() {
 }
 
 void DnaBuildingTankController::GatherOne() {
-    ResourceController* store = ResourceController::Instance();
-    store->DecreaseResourceAmount(resourceType, 1);
-    const ResourceInfo* info = store->GetResourceInfo(resourceType);
-    if (info && info->storedInResourceBag)
-        if (ResourceBag* bag = _currentCollector->resourceBag.get()) bag->ChangeCurrentAmount(resourceType, -1);
+    ResourceController::Instance()->Pay(resourceType, 1, _currentCollector->resourceBag.get());
     ++_currentResourceAmount;
     if (auto* i = resourceIndicator.get()) i->UpdateIndicator(_currentResourceAmount, requiredResourceAmount);
     if (SavableObject* s = _savableObject.get()) {

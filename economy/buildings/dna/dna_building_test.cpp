@@ -25,12 +25,7 @@
 namespace {
 
 using economytest::CollectorParts;
-
-ResourceTypesAndAmounts Cost(std::vector<ResourceTypeResourceAmountEntry> entries) {
-    ResourceTypesAndAmounts c;
-    c.resourceTypeResourceAmountEntries = std::move(entries);
-    return c;
-}
+using economytest::Cost;
 
 class DnaBuildingTest : public economytest::EconomyTest {
 protected:

@@ -107,12 +107,9 @@ void ResourceConversionController::GatherResource() {
     if (have < n) return;
     _totalConversionAmountBeforeExitInteractionArea += n;
 
-    store->DecreaseResourceAmount(type, n);
-    const ResourceInfo* info = store->GetResourceInfo(type);
-    if (ResourceBag* bag = collector->resourceBag.get(); bag && info && info->storedInResourceBag)
-        bag->ChangeCurrentAmount(type, -n);
+    store->Pay(type, n, collector->resourceBag.get());
 
-    if (info) {
+    if (store->GetResourceInfo(type)) {
         const engine::Transform* from =
             collector->collectionPoint ? collector->collectionPoint.get() : collector->transform();
         engine::Transform* to = resourceSendPoint ? resourceSendPoint.get() : transform();

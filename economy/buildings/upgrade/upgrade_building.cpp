@@ -143,19 +143,12 @@ void UpgradeBuilding::OnUpgradeButtonClicked(ResourceTypesAndAmounts cost) {
     ResourceController* store = ResourceController::Instance();
     if (!store) return;
     // The store may have changed since the panel was drawn: pay only what is still held.
-    for (const auto& e : cost.resourceTypeResourceAmountEntries) {
-        if (store->GetResourceAmount(e.resourceType) < e.amount) {
-            UpdateUpgradeBuildingPanel();
-            return;
-        }
+    if (!store->HoldsAll(cost)) {
+        UpdateUpgradeBuildingPanel();
+        return;
     }
     Collector* collector = _collector.get();
-    for (const auto& e : cost.resourceTypeResourceAmountEntries) {
-        store->DecreaseResourceAmount(e.resourceType, e.amount);
-        const ResourceInfo* info = store->GetResourceInfo(e.resourceType);
-        if (collector && info && info->storedInResourceBag)
-            if (ResourceBag* bag = collector->resourceBag.get()) bag->ChangeCurrentAmount(e.resourceType, -e.amount);
-    }
+    store->Pay(cost, collector ? collector->resourceBag.get() : nullptr);
     upgrade->Apply(1);
     const int level = upgrade->GetCurrentLevel();
     Brindle::EventManager::Get<::UpgradeApplied>().Execute(upgrade->targetId, upgrade.shared());

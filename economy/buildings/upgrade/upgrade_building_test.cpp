@@ -22,12 +22,7 @@
 namespace {
 
 using economytest::CollectorParts;
-
-ResourceTypesAndAmounts Cost(std::vector<ResourceTypeResourceAmountEntry> entries) {
-    ResourceTypesAndAmounts c;
-    c.resourceTypeResourceAmountEntries = std::move(entries);
-    return c;
-}
+using economytest::Cost;
 
 class UpgradeBuildingTest : public economytest::EconomyTest {
 protected:

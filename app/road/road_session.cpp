@@ -110,14 +110,12 @@ void RoadSession::Steer(engine::Vector3 from, engine::Vector3 to) {
 }
 
 bool RoadSession::InputOpen() const {
-    engine::GameObject* p = player();
-    auto* stick = p ? p->GetComponent<Brindle::InputManagers::ContinuousDynamicJoystickInputManager>() : nullptr;
+    auto* stick = joystick();
     return !stick || stick->CanGetInput();
 }
 
 bool RoadSession::StickHeld() const {
-    engine::GameObject* p = player();
-    auto* stick = p ? p->GetComponent<Brindle::InputManagers::ContinuousDynamicJoystickInputManager>() : nullptr;
+    auto* stick = joystick();
     return !stick || stick->IsGettingInput();
 }
 
@@ -200,6 +198,11 @@ engine::GameObject* RoadSession::player() const {
     for (Player* p : _engine->FindObjectsOfType<Player>())
         if (p->GetComponent<Brindle::InputManagers::ContinuousDynamicJoystickInputManager>()) return p->gameObject();
     return nullptr;
+}
+
+Brindle::InputManagers::ContinuousDynamicJoystickInputManager* RoadSession::joystick() const {
+    engine::GameObject* p = player();
+    return p ? p->GetComponent<Brindle::InputManagers::ContinuousDynamicJoystickInputManager>() : nullptr;
 }
 
 engine::Vector3 RoadSession::playerPosition() const {

@@ -11,6 +11,10 @@
 #include "engine/core/vector.h"
 #include "engine/platform/clock.h"
 
+namespace Brindle::InputManagers {
+class ContinuousDynamicJoystickInputManager;
+}
+
 namespace app::road {
 
 // A clock that shows a fixed start plus the game time played so far, so every stamp the game writes
@@ -77,6 +81,8 @@ public:
 
     // ---- reading the scene ----
     engine::GameObject* player() const;
+    // The joystick on the player, or null.
+    Brindle::InputManagers::ContinuousDynamicJoystickInputManager* joystick() const;
     engine::Vector3 playerPosition() const;
     // Active objects with this name, in creation order.
     std::vector<engine::GameObject*> Named(const std::string& name) const;

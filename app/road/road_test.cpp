@@ -125,15 +125,15 @@ PumpView View(PumpMachineBuilding& pump) {
     return v;
 }
 
-// Plays from boot through every pump stage of the first dome; with `restartAfterEachStage` the game
-// is closed and started again over its folder after each paid stage, and the road goes on through the
-// rocket and the spaceship to planet 2.
 // What a play left in its data folder.
 struct Stored {
     std::map<std::string, std::string> records;
     std::vector<std::string> analytics;
 };
 
+// Plays from boot through every pump stage of the first dome; with `restartAfterEachStage` the game
+// is closed and started again over its folder after each paid stage, and the road goes on through the
+// rocket and the spaceship to planet 2.
 void PlayPlanetOne(bool restartAfterEachStage, const std::string& label, Stored* stored = nullptr) {
     DataFolder folder(label);
     Road road(folder.path());

@@ -29,7 +29,6 @@ void DeveloperTools::Awake() {
         return;
     }
     InstanceRef() = this;
-    _owner = true;
     engine::DontDestroyOnLoad(gameObject());
 
     DeveloperOptions::Install();
@@ -56,7 +55,7 @@ void DeveloperTools::Awake() {
 }
 
 void DeveloperTools::OnDestroy() {
-    if (_owner && InstanceRef().get() == this) InstanceRef().reset();
+    if (InstanceRef().get() == this) InstanceRef().reset();
 }
 
 TesseraDemoScript* DeveloperTools::demo() const { return gameObject()->GetComponentInChildren<TesseraDemoScript>(true); }

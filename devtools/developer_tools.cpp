@@ -61,11 +61,8 @@ void DeveloperTools::OnDestroy() {
 TesseraDemoScript* DeveloperTools::demo() const { return gameObject()->GetComponentInChildren<TesseraDemoScript>(true); }
 
 void DeveloperTools::DrawScenesPage(engine::DevToolkit& kit) {
-    const int count = engine::SceneManager::sceneCountInBuild();
     for (const std::string& path : developerScenes) {
-        int index = -1;
-        for (int i = 0; i < count && index < 0; ++i)
-            if (engine::SceneManager::GetScenePathByBuildIndex(i) == path) index = i;
+        const int index = engine::SceneManager::GetBuildIndexByScenePath(path);
         if (index < 0) {
             kit.Label(fmt::format("{} is not in the build", path));
             continue;

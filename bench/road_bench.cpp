@@ -107,7 +107,7 @@ double g_frames = 0.0;
 double g_fixedPerFrame = 0.0, g_latePerFrame = 0.0, g_endPerFrame = 0.0;
 
 void BM_PlanetOneFrame(benchmark::State& state) {
-    app::road::GameTimeClock clock(*engine::DateTime::FromParts(2024, 3, 1, 9, 30, 0));
+    app::road::GameTimeClock clock;
     const bench::ScratchFolder dir("frame");
     {
         auto s = Boot(dir.path(), clock);
@@ -135,7 +135,7 @@ double g_burstFrames = 0.0;
 int g_shortBursts = 0;  // bursts whose pickups did not all land within 5 s
 
 void BM_TwentyPickupsReachTheBag(benchmark::State& state) {
-    app::road::GameTimeClock clock(*engine::DateTime::FromParts(2024, 3, 1, 9, 30, 0));
+    app::road::GameTimeClock clock;
     const bench::ScratchFolder dir("burst");
     {
         auto s = Boot(dir.path(), clock);
@@ -177,7 +177,7 @@ long g_peakKb = 0;
 
 void BM_TenMinutesOfPlay(benchmark::State& state) {
     for (auto _ : state) {
-        app::road::GameTimeClock clock(*engine::DateTime::FromParts(2024, 3, 1, 9, 30, 0));
+        app::road::GameTimeClock clock;
         const bench::ScratchFolder dir("ten");
         {
             auto s = Boot(dir.path(), clock);

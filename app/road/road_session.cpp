@@ -36,6 +36,8 @@ constexpr float kPush = 400.0f;
 
 // ---- clock ----
 
+engine::DateTime GameTimeClock::RoadStart() { return *engine::DateTime::FromParts(2024, 3, 1, 9, 30, 0); }
+
 GameTimeClock::GameTimeClock(engine::DateTime start) : _start(start) { _previous = engine::Clock::SetSource(this); }
 
 GameTimeClock::~GameTimeClock() { engine::Clock::SetSource(_previous); }

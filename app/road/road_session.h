@@ -21,7 +21,10 @@ namespace app::road {
 // into its records (first play, planet start, idle catch-up) is the same in every run of the road.
 class GameTimeClock final : public engine::IClock {
 public:
-    explicit GameTimeClock(engine::DateTime start);
+    // The morning every play of the road starts on.
+    static engine::DateTime RoadStart();
+
+    explicit GameTimeClock(engine::DateTime start = RoadStart());
     ~GameTimeClock() override;
     GameTimeClock(const GameTimeClock&) = delete;
     GameTimeClock& operator=(const GameTimeClock&) = delete;

@@ -33,8 +33,6 @@ namespace fs = std::filesystem;
 constexpr int kSeed = 20240101;
 constexpr int kGameScene = 2;
 
-engine::DateTime RoadStart() { return *engine::DateTime::FromParts(2024, 3, 1, 9, 30, 0); }
-
 // A fresh data folder per use, removed afterwards.
 class DataFolder {
 public:
@@ -59,7 +57,7 @@ int Lines(const std::vector<std::string>& journal, const std::string& text) {
 // One play of the road over a data folder, with the game restarted wherever the caller says.
 class Road {
 public:
-    Road(const std::string& dataDir) : _dir(dataDir), _clock(RoadStart()) {}
+    Road(const std::string& dataDir) : _dir(dataDir) {}
 
     RoadSession& Boot() {
         _session.reset();

@@ -4,7 +4,6 @@
 // - the planet's ground and nav mesh with the dome area and its deposits, without citizens.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 #include "actors/aiming/aim_controller.h"
@@ -14,6 +13,7 @@
 #include "actors/citizens/citizen_warehouse_box.h"
 #include "actors/player/collectable_item_magnet.h"
 #include "actors/weapons/weapon_controller.h"
+#include "bench/disc_planet.h"
 #include "bench/ratio_reporter.h"
 #include "economy/bags/resource_bag.h"
 #include "economy/buildings/pump_machine/pump_machine_building.h"
@@ -22,14 +22,13 @@
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/navigation/nav_mesh_agent.h"
-#include "engine/navigation/nav_mesh_ground.h"
-#include "engine/navigation/nav_mesh_surface.h"
 #include "framework/statemachine/state_controller.h"
 #include "world/dome/dome.h"
 #include "world/dome/dome_area.h"
 
 namespace {
 
+using bench::PointOnPlanet;
 using engine::GameObject;
 using engine::Vector3;
 
@@ -75,20 +74,8 @@ private:
     float _timer = 0.0f;
 };
 
-Vector3 PointOnPlanet(float within) {
-    const float a = engine::Random::Range(0.0f, 6.2831853f);
-    const float d = within * std::sqrt(engine::Random::value());
-    return {d * std::cos(a), 0.0f, d * std::sin(a)};
-}
-
 DomeArea* MakePlanet() {
-    GameObject* planet = GameObject::Create("planet", nullptr, false);
-    planet->AddComponent<engine::NavMeshSurface>();
-    auto* ground = planet->AddComponent<engine::NavMeshGround>();
-    ground->shape = engine::NavMeshGroundShape::Disc;
-    ground->radius = kRadius;
-    ground->segments = 64;
-    planet->SetActive(true);
+    bench::MakeDiscGround(kRadius);
     GameObject* areaObject = GameObject::Create("area", nullptr, false);
     auto* area = areaObject->AddComponent<DomeArea>();
     area->activeAtStart = true;

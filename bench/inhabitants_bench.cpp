@@ -4,7 +4,6 @@
 // - the planet's ground and nav mesh with the dome area alone.
 #include <benchmark/benchmark.h>
 
-#include <cmath>
 #include <vector>
 
 #include "actors/citizens/citizen.h"
@@ -12,12 +11,11 @@
 #include "actors/combat/animator_event_transmitter.h"
 #include "actors/enemies/enemy.h"
 #include "actors/enemies/enemy_behaviour.h"
+#include "bench/disc_planet.h"
 #include "bench/ratio_reporter.h"
 #include "engine/core/engine.h"
 #include "engine/core/random.h"
 #include "engine/navigation/nav_mesh_agent.h"
-#include "engine/navigation/nav_mesh_ground.h"
-#include "engine/navigation/nav_mesh_surface.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/rigidbody.h"
 #include "framework/statemachine/state_controller.h"
@@ -26,6 +24,7 @@
 
 namespace {
 
+using bench::PointOnPlanet;
 using engine::GameObject;
 using engine::Vector3;
 
@@ -34,20 +33,8 @@ constexpr int kCitizens = 30;
 constexpr float kRadius = 30.0f;
 constexpr float kFrame = 1.0f / 60.0f;
 
-Vector3 PointOnPlanet(float within) {
-    const float a = engine::Random::Range(0.0f, 6.2831853f);
-    const float d = within * std::sqrt(engine::Random::value());
-    return {d * std::cos(a), 0.0f, d * std::sin(a)};
-}
-
 DomeArea* MakePlanet() {
-    GameObject* planet = GameObject::Create("planet", nullptr, false);
-    planet->AddComponent<engine::NavMeshSurface>();
-    auto* ground = planet->AddComponent<engine::NavMeshGround>();
-    ground->shape = engine::NavMeshGroundShape::Disc;
-    ground->radius = kRadius;
-    ground->segments = 64;
-    planet->SetActive(true);
+    bench::MakeDiscGround(kRadius);
     GameObject* areaObject = GameObject::Create("area", nullptr, false);
     auto* area = areaObject->AddComponent<DomeArea>();
     auto* dome = GameObject::Create("dome", areaObject->transform())->AddComponent<Dome>();

@@ -6,13 +6,11 @@
 // 60 fps frame. Also the worst frame while 20 pickups land in the bag at once, and the peak memory of ten minutes of play at full speed.
 #include <benchmark/benchmark.h>
 #include <sys/resource.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <climits>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +18,7 @@
 #include "app/road/road_player.h"
 #include "app/road/road_session.h"
 #include "bench/ratio_reporter.h"
+#include "bench/scratch_folder.h"
 #include "economy/bags/resource_bag.h"
 #include "economy/providers/breakable_resource_provider.h"
 #include "engine/core/engine.h"
@@ -48,15 +47,6 @@ public:
     void AfterLateUpdate() override { First ? g_late.Start() : g_late.Stop(); }
     void EndOfFrame() override { First ? g_end.Start() : g_end.Stop(); }
 };
-
-std::string Folder(const char* name) {
-    // Under /tmp, which is the machine's disk here (not a memory file system): every record change is
-    // a committed, flushed write.
-    const auto dir = std::filesystem::temp_directory_path() / ("oxydome-road-bench-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
 
 // Boots into the game scene and installs the probes.
 std::unique_ptr<app::road::RoadSession> Boot(const std::string& dir, app::road::GameTimeClock& clock) {
@@ -117,10 +107,10 @@ double g_frames = 0.0;
 double g_fixedPerFrame = 0.0, g_latePerFrame = 0.0, g_endPerFrame = 0.0;
 
 void BM_PlanetOneFrame(benchmark::State& state) {
-    app::road::GameTimeClock clock(*engine::DateTime::FromParts(2024, 3, 1, 9, 30, 0));
-    const std::string dir = Folder("frame");
+    app::road::GameTimeClock clock;
+    const bench::ScratchFolder dir("frame");
     {
-        auto s = Boot(dir, clock);
+        auto s = Boot(dir.path(), clock);
         Walker walker(*s);
         // Let the planet fill up: deposits hit, pickups in the air.
         for (int i = 0; i < 600; ++i) walker.Frame();
@@ -134,7 +124,6 @@ void BM_PlanetOneFrame(benchmark::State& state) {
         g_latePerFrame = g_late.ns / g_frames;
         g_endPerFrame = g_end.ns / g_frames;
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_PlanetOneFrame)->Unit(benchmark::kMicrosecond)->MinTime(2.0);
 
@@ -146,10 +135,10 @@ double g_burstFrames = 0.0;
 int g_shortBursts = 0;  // bursts whose pickups did not all land within 5 s
 
 void BM_TwentyPickupsReachTheBag(benchmark::State& state) {
-    app::road::GameTimeClock clock(*engine::DateTime::FromParts(2024, 3, 1, 9, 30, 0));
-    const std::string dir = Folder("burst");
+    app::road::GameTimeClock clock;
+    const bench::ScratchFolder dir("burst");
     {
-        auto s = Boot(dir, clock);
+        auto s = Boot(dir.path(), clock);
         auto* bag = s->player()->GetComponent<ResourceBag>();
         BreakableResourceProvider* deposit = nullptr;
         float best = 1e9f;
@@ -181,7 +170,6 @@ void BM_TwentyPickupsReachTheBag(benchmark::State& state) {
             state.SetIterationTime(worst / 1e9);
         }
     }
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_TwentyPickupsReachTheBag)->Unit(benchmark::kMicrosecond)->UseManualTime()->Iterations(20);
 
@@ -189,14 +177,13 @@ long g_peakKb = 0;
 
 void BM_TenMinutesOfPlay(benchmark::State& state) {
     for (auto _ : state) {
-        app::road::GameTimeClock clock(*engine::DateTime::FromParts(2024, 3, 1, 9, 30, 0));
-        const std::string dir = Folder("ten");
+        app::road::GameTimeClock clock;
+        const bench::ScratchFolder dir("ten");
         {
-            auto s = Boot(dir, clock);
+            auto s = Boot(dir.path(), clock);
             Walker walker(*s);
             for (int i = 0; i < 10 * 60 * 60; ++i) walker.Frame();
         }
-        std::filesystem::remove_all(dir);
     }
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);

@@ -3,14 +3,14 @@
 // writes made between frames, where every one is flushed to disk at once; in a frame the store
 // flushes once, at the frame's end. The data folder is under /tmp, the machine's disk here.
 #include <benchmark/benchmark.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bench/ratio_reporter.h"
+#include "bench/resource_record.h"
+#include "bench/scratch_folder.h"
 #include "economy/resources/resource_controller.h"
 #include "engine/core/component.h"
 #include "engine/core/engine.h"
@@ -18,27 +18,7 @@
 #include "engine/core/settings.h"
 #include "framework/save/save_manager.h"
 
-namespace batchrec {
-
-struct ResourceEntry {
-    int resourceType = 0;
-    int amount = 0;
-    bool isDiscovered = false;
-    static void Describe(engine::Settings<ResourceEntry>& s) {
-        s.Field("resourceType", &ResourceEntry::resourceType);
-        s.Field("amount", &ResourceEntry::amount);
-        s.Field("isDiscovered", &ResourceEntry::isDiscovered);
-    }
-};
-
-struct ResourceRecord {
-    std::vector<ResourceEntry> resources;
-    static void Describe(engine::Settings<ResourceRecord>& s) { s.Field("resources", &ResourceRecord::resources); }
-};
-
-}  // namespace batchrec
-
-ENGINE_REGISTER_RECORD(batchrec::ResourceRecord, "BatchBench.ResourceRecord");
+ENGINE_REGISTER_RECORD(bench::ResourceRecord, "BatchBench.ResourceRecord");
 
 namespace {
 
@@ -46,24 +26,10 @@ using Brindle::SaveManager::SaveManager;
 
 constexpr int kChanges = 20;
 
-batchrec::ResourceRecord MakeRecord() {
-    batchrec::ResourceRecord r;
-    for (int t = 0; t < 31; ++t) r.resources.push_back({t, 1000 + t * 37, t % 3 != 0});
-    return r;
-}
-
-std::string Folder(const char* name) {
-    const auto dir =
-        std::filesystem::temp_directory_path() / ("oxydome-batch-bench-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 // Changes the record and saves it, `changes` times in its Update.
 class BurstWriter final : public engine::Component {
 public:
-    batchrec::ResourceRecord record = MakeRecord();
+    bench::ResourceRecord record = bench::MakeResourceRecord();
     int changes = 0;
     void Update() override {
         for (; changes > 0; --changes) Change();
@@ -77,18 +43,15 @@ public:
 struct Store {
     engine::Engine e;
     BurstWriter* writer = nullptr;
-    std::string dir;
-    explicit Store(const char* name) : dir(Folder(name)) {
-        e.dataPath = dir;
+    bench::ScratchFolder dir;
+    explicit Store(const char* name) : dir(name) {
+        e.dataPath = dir.path();
         engine::GameObject* go = engine::GameObject::Create("Save");
         go->AddComponent<SaveManager>();
         writer = go->AddComponent<BurstWriter>();
         e.Step(1.0f / 60.0f);
     }
-    ~Store() {
-        e.DestroyAll();
-        std::filesystem::remove_all(dir);
-    }
+    ~Store() { e.DestroyAll(); }
 };
 
 void BM_TwentyImmediateWrites(benchmark::State& state) {

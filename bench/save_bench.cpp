@@ -4,10 +4,8 @@
 // (WAL, synchronous=FULL). Also the envelope alone and LoadSaveData.
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
@@ -19,57 +17,26 @@
 #include "framework/save/o_serializer.h"
 #include "framework/save/save_manager.h"
 #include "bench/ratio_reporter.h"
+#include "bench/resource_record.h"
+#include "bench/scratch_folder.h"
 
-namespace benchrec {
-
-struct ResourceEntry {
-    int resourceType = 0;
-    int amount = 0;
-    bool isDiscovered = false;
-    static void Describe(engine::Settings<ResourceEntry>& s) {
-        s.Field("resourceType", &ResourceEntry::resourceType);
-        s.Field("amount", &ResourceEntry::amount);
-        s.Field("isDiscovered", &ResourceEntry::isDiscovered);
-    }
-};
-
-struct ResourceRecord {
-    std::vector<ResourceEntry> resources;
-    static void Describe(engine::Settings<ResourceRecord>& s) { s.Field("resources", &ResourceRecord::resources); }
-};
-
-}  // namespace benchrec
-
-ENGINE_REGISTER_RECORD(benchrec::ResourceRecord, "Bench.ResourceRecord");
+ENGINE_REGISTER_RECORD(bench::ResourceRecord, "Bench.ResourceRecord");
 
 namespace {
 
 using Brindle::SaveManager::SaveManager;
 
-benchrec::ResourceRecord MakeRecord() {
-    benchrec::ResourceRecord r;
-    for (int t = 0; t < 31; ++t) r.resources.push_back({t, 1000 + t * 37, t % 3 != 0});
-    return r;
-}
-
-std::string Folder(const char* name) {
-    const auto dir = std::filesystem::temp_directory_path() / ("oxydome-bench-" + std::to_string(::getpid()) + "-" + name);
-    std::filesystem::remove_all(dir);
-    std::filesystem::create_directories(dir);
-    return dir.string();
-}
-
 // The stored text of the record, as the store writes it.
-std::string EnvelopeOf(const benchrec::ResourceRecord& r) {
+std::string EnvelopeOf(const bench::ResourceRecord& r) {
     Brindle::SaveManager::Utilities::OSerializer serializer;
     Brindle::SaveManager::Utilities::Md5Encryptor cipher(Brindle::SaveManager::kDefaultPassPhrase);
     return cipher.Encrypt(*serializer.Serialize(engine::RecordPtr::View(r)));
 }
 
 void BM_BareSqliteWriteCommit(benchmark::State& state) {
-    const std::string dir = Folder("sqlite");
+    const bench::ScratchFolder dir("sqlite");
     sqlite3* db = nullptr;
-    sqlite3_open((dir + "/bare.db").c_str(), &db);
+    sqlite3_open((dir.path() + "/bare.db").c_str(), &db);
     sqlite3_exec(db, "PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;"
                      "CREATE TABLE t (key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value) WITHOUT ROWID",
                  nullptr, nullptr, nullptr);
@@ -78,7 +45,7 @@ void BM_BareSqliteWriteCommit(benchmark::State& state) {
                        -1, &set, nullptr);
     // Two texts taken in turn: SQLite skips a write that changes nothing, and the store's writes
     // change something each time.
-    benchrec::ResourceRecord r = MakeRecord();
+    bench::ResourceRecord r = bench::MakeResourceRecord();
     const std::string a = EnvelopeOf(r);
     r.resources[5].amount += 1;
     const std::string b = EnvelopeOf(r);
@@ -95,12 +62,11 @@ void BM_BareSqliteWriteCommit(benchmark::State& state) {
     state.counters["bytes"] = static_cast<double>(a.size());
     sqlite3_finalize(set);
     sqlite3_close(db);
-    std::filesystem::remove_all(dir);
 }
 BENCHMARK(BM_BareSqliteWriteCommit)->Unit(benchmark::kMicrosecond);
 
 void BM_EnvelopeOnly(benchmark::State& state) {
-    benchrec::ResourceRecord r = MakeRecord();
+    bench::ResourceRecord r = bench::MakeResourceRecord();
     for (auto _ : state) {
         r.resources[5].amount += 1;
         benchmark::DoNotOptimize(EnvelopeOf(r));
@@ -111,17 +77,16 @@ BENCHMARK(BM_EnvelopeOnly)->Unit(benchmark::kMicrosecond);
 struct Store {
     engine::Engine e;
     SaveManager* store = nullptr;
-    std::string dir;
-    explicit Store(const char* name) : dir(Folder(name)) {
-        e.dataPath = dir;
+    bench::ScratchFolder dir;
+    explicit Store(const char* name) : dir(name) {
+        e.dataPath = dir.path();
         store = engine::GameObject::Create("Save")->AddComponent<SaveManager>();
     }
-    ~Store() { std::filesystem::remove_all(dir); }
 };
 
 void BM_SaveData(benchmark::State& state) {
     Store s("save");
-    benchrec::ResourceRecord r = MakeRecord();
+    bench::ResourceRecord r = bench::MakeResourceRecord();
     for (auto _ : state) {
         r.resources[5].amount += 1;  // the store writes what changed, as after a pickup
         s.store->SaveData("ResourceData", r);
@@ -131,9 +96,9 @@ BENCHMARK(BM_SaveData)->Unit(benchmark::kMicrosecond);
 
 void BM_LoadSaveData(benchmark::State& state) {
     Store s("load");
-    s.store->SaveData("ResourceData", MakeRecord());
+    s.store->SaveData("ResourceData", bench::MakeResourceRecord());
     for (auto _ : state) {
-        auto loaded = s.store->LoadSaveData<benchrec::ResourceRecord>("ResourceData");
+        auto loaded = s.store->LoadSaveData<bench::ResourceRecord>("ResourceData");
         if (!loaded) state.SkipWithError("the record did not load");
         benchmark::DoNotOptimize(loaded.value());
     }

@@ -25,19 +25,13 @@
 
 namespace {
 
-int IndexOf(const std::string& path) {
-    for (int i = 0; i < engine::SceneManager::sceneCountInBuild(); ++i)
-        if (engine::SceneManager::GetScenePathByBuildIndex(i) == path) return i;
-    return -1;
-}
-
 class DeveloperScenesTest : public engine::testing::EngineTest {
 protected:
     DeveloperScenesTest() { engine::testing::UseSourceContent(); }
     ~DeveloperScenesTest() override { DeveloperOptions::Uninstall(); }
 
     void Open(const std::string& path) {
-        const int index = IndexOf(path);
+        const int index = engine::SceneManager::GetBuildIndexByScenePath(path);
         ASSERT_GE(index, 3) << path << " comes after the game's own scenes in the build";
         ASSERT_TRUE(engine::SceneManager::LoadScene(index)) << path;
         Step(10);

@@ -29,7 +29,6 @@ void DeveloperTools::Awake() {
         return;
     }
     InstanceRef() = this;
-    _owner = true;
     engine::DontDestroyOnLoad(gameObject());
 
     DeveloperOptions::Install();
@@ -56,17 +55,14 @@ void DeveloperTools::Awake() {
 }
 
 void DeveloperTools::OnDestroy() {
-    if (_owner && InstanceRef().get() == this) InstanceRef().reset();
+    if (InstanceRef().get() == this) InstanceRef().reset();
 }
 
 TesseraDemoScript* DeveloperTools::demo() const { return gameObject()->GetComponentInChildren<TesseraDemoScript>(true); }
 
 void DeveloperTools::DrawScenesPage(engine::DevToolkit& kit) {
-    const int count = engine::SceneManager::sceneCountInBuild();
     for (const std::string& path : developerScenes) {
-        int index = -1;
-        for (int i = 0; i < count && index < 0; ++i)
-            if (engine::SceneManager::GetScenePathByBuildIndex(i) == path) index = i;
+        const int index = engine::SceneManager::GetBuildIndexByScenePath(path);
         if (index < 0) {
             kit.Label(fmt::format("{} is not in the build", path));
             continue;

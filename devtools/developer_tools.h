@@ -33,7 +33,4 @@ public:
     TesseraDemoScript* demo() const;
     // One pass of the scenes page.
     void DrawScenesPage(engine::DevToolkit& kit);
-
-private:
-    bool _owner = false;
 };

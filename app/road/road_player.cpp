@@ -39,6 +39,23 @@ bool InsideADome(engine::Engine& e, engine::Vector3 point, float margin) {
     return false;
 }
 
+// Of the objects of type T that `keep` takes, the one nearest to `from` on the ground and closer
+// than `within`; the first of equals; null for none.
+template <class T, class Keep>
+T* NearestOf(engine::Engine& e, engine::Vector3 from, Keep keep, float within = std::numeric_limits<float>::max()) {
+    T* best = nullptr;
+    float bestDistance = within;
+    for (T* item : e.FindObjectsOfType<T>()) {
+        if (!keep(*item)) continue;
+        const float distance = Flat(from, item->transform()->position());
+        if (distance < bestDistance) {
+            bestDistance = distance;
+            best = item;
+        }
+    }
+    return best;
+}
+
 // How close the player stands to a deposit: inside the pickaxe's reach, outside its collider.
 constexpr float kMiningReach = 1.6f;
 // A gathering area is a small square; the player walks onto its centre.
@@ -83,28 +100,18 @@ std::string RoadPlayer::Describe() const {
         for (ResourceType type : store->HeldTypes())
             if (int n = store->GetResourceAmount(type)) text += fmt::format(" {}={}", engine::EnumName(type), n);
     text += fmt::format(", bag room {}", BagFree());
-    if (engine::GameObject* p = _s.player())
-        if (auto* stick = p->GetComponent<Brindle::InputManagers::ContinuousDynamicJoystickInputManager>())
-            text += fmt::format(", joystick {}{}", stick->CanGetInput() ? "open" : "closed",
-                                stick->IsGettingInput() ? " and held" : "");
+    if (auto* stick = _s.joystick())
+        text += fmt::format(", joystick {}{}", stick->CanGetInput() ? "open" : "closed",
+                            stick->IsGettingInput() ? " and held" : "");
     if (engine::EventSystem::IsPointerOverUI()) text += ", the finger is over the interface";
     return text;
 }
 
 BreakableResourceProvider* RoadPlayer::NearestDeposit(std::optional<ResourceType> type) const {
-    BreakableResourceProvider* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    const engine::Vector3 from = _s.playerPosition();
-    for (BreakableResourceProvider* d : _s.engine().FindObjectsOfType<BreakableResourceProvider>()) {
-        if ((type && d->ResourceType() != *type) || d->IsDestroyed()) continue;
-        if (!InsideADome(_s.engine(), d->transform()->position(), 0.8f)) continue;
-        const float distance = Flat(from, d->transform()->position());
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = d;
-        }
-    }
-    return best;
+    return NearestOf<BreakableResourceProvider>(_s.engine(), _s.playerPosition(), [&](BreakableResourceProvider& d) {
+        return (!type || d.ResourceType() == *type) && !d.IsDestroyed() &&
+               InsideADome(_s.engine(), d.transform()->position(), 0.8f);
+    });
 }
 
 engine::Vector3 RoadPlayer::QuietSpotBy(engine::Vector3 point, float reach) const {
@@ -128,50 +135,35 @@ engine::Vector3 RoadPlayer::QuietSpotBy(engine::Vector3 point, float reach) cons
     return best;
 }
 
-BreakableResourceProvider* RoadPlayer::NearestDepositTo(engine::Vector3 point) const {
-    BreakableResourceProvider* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    for (BreakableResourceProvider* d : _s.engine().FindObjectsOfType<BreakableResourceProvider>()) {
-        if (d->IsDestroyed()) continue;
-        const float distance = Flat(point, d->transform()->position());
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = d;
-        }
-    }
-    return best;
-}
-
 Collectable* RoadPlayer::NearestLoosePickup(std::optional<ResourceType> type) const {
-    Collectable* best = nullptr;
-    float bestDistance = kPickupSearchRadius;
-    const engine::Vector3 from = _s.playerPosition();
-    for (Collectable* c : _s.engine().FindObjectsOfType<Collectable>()) {
-        if ((type && c->GetResourceType() != *type) || !c->IsActive() || c->IsCollected()) continue;
-        if (!type && !c->IsTakesUpResourceBagSpace()) continue;
-        if (!InsideADome(_s.engine(), c->transform()->position(), 0.3f)) continue;
-        const float distance = Flat(from, c->transform()->position());
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = c;
-        }
-    }
-    return best;
+    return NearestOf<Collectable>(
+        _s.engine(), _s.playerPosition(),
+        [&](Collectable& c) {
+            return (!type || c.GetResourceType() == *type) && c.IsActive() && !c.IsCollected() &&
+                   (type || c.IsTakesUpResourceBagSpace()) && InsideADome(_s.engine(), c.transform()->position(), 0.3f);
+        },
+        kPickupSearchRadius);
 }
 
 ContinuousResourceProvider* RoadPlayer::NearestVent(ResourceType type) const {
-    ContinuousResourceProvider* best = nullptr;
-    float bestDistance = std::numeric_limits<float>::max();
-    const engine::Vector3 from = _s.playerPosition();
-    for (ContinuousResourceProvider* v : _s.engine().FindObjectsOfType<ContinuousResourceProvider>()) {
-        if (v->resourceType != type) continue;
-        const float distance = Flat(from, v->transform()->position());
-        if (distance < bestDistance) {
-            bestDistance = distance;
-            best = v;
-        }
-    }
-    return best;
+    return NearestOf<ContinuousResourceProvider>(_s.engine(), _s.playerPosition(),
+                                                 [&](ContinuousResourceProvider& v) { return v.resourceType == type; });
+}
+
+void RoadPlayer::PickUp(Collectable& loose) {
+    engine::Ref<Collectable> held(&loose);
+    _s.WalkTo(loose.transform()->position(), 0.8f, 10.0f);
+    _s.Until([&] { return !held || held->IsCollected() || !held->IsActive(); }, 2.0f);
+}
+
+bool RoadPlayer::Mine(BreakableResourceProvider& deposit, const std::function<bool()>& enough) {
+    engine::Ref<BreakableResourceProvider> held(&deposit);
+    if (!_s.WalkTo(deposit.transform()->position(), kMiningReach, 20.0f)) return false;
+    // Stand still: the pickaxe swings only while the player does not move.
+    _s.Until([&] { return enough() || !held || held->IsDestroyed(); }, 20.0f);
+    // The last pickups of a broken deposit are still flying to the bag.
+    _s.Frames(60);
+    return true;
 }
 
 bool RoadPlayer::EmptyOxygen(PumpMachineBuilding& pump) {
@@ -217,9 +209,7 @@ bool RoadPlayer::Gather(ResourceType type, int wanted, float seconds) {
         if (BagFree() == 0 && info && info->storedInResourceBag) break;
         // Pickups of the kind lying about: walk up to the nearest, the magnet does the rest.
         if (Collectable* loose = NearestLoosePickup(type)) {
-            engine::Ref<Collectable> held(loose);
-            _s.WalkTo(loose->transform()->position(), 0.8f, 10.0f);
-            _s.Until([&] { return !held || held->IsCollected() || !held->IsActive(); }, 2.0f);
+            PickUp(*loose);
             continue;
         }
         // A vent lets the kind out by itself: stand beside it.
@@ -236,16 +226,10 @@ bool RoadPlayer::Gather(ResourceType type, int wanted, float seconds) {
             _s.Frames(60);
             continue;
         }
-        const engine::Vector3 at = deposit->transform()->position();
-        if (!_s.WalkTo(at, kMiningReach, 20.0f)) {
+        if (!Mine(*deposit, [&] { return Holding(type) >= wanted || BagFree() == 0; })) {
             _why = fmt::format("could not reach the {} deposit '{}'", engine::EnumName(type), deposit->gameObject()->name());
             return false;
         }
-        engine::Ref<BreakableResourceProvider> held(deposit);
-        // Stand still: the pickaxe swings only while the player does not move.
-        _s.Until([&] { return Holding(type) >= wanted || BagFree() == 0 || !held || held->IsDestroyed(); }, 20.0f);
-        // The last pickups of a broken deposit are still flying to the bag.
-        _s.Frames(60);
         if (BagFree() == 0 && Holding(type) < wanted) return true;
     }
     if (Holding(type) < wanted) _why = fmt::format("could not gather {} {}", wanted, engine::EnumName(type));
@@ -258,16 +242,17 @@ int RoadPlayer::Owed(const ResourceGatherController& sink) {
     return owed;
 }
 
+bool RoadPlayer::Owes(const ResourceGatherController& sink, ResourceType type) {
+    const auto owed = sink.CurrentNeededResourcesAndAmounts();
+    return std::any_of(owed.begin(), owed.end(), [&](const auto& o) { return o.first == type && o.second > 0; });
+}
+
 int RoadPlayer::HeldButNotOwed(const ResourceGatherController& sink) const {
     const ResourceController* store = ResourceController::Instance();
     if (!store) return 0;
-    const auto owed = sink.CurrentNeededResourcesAndAmounts();
     int held = 0;
-    for (ResourceType type : store->HeldTypes()) {
-        if (type == ResourceType::Money) continue;
-        const bool wanted = std::any_of(owed.begin(), owed.end(), [&](const auto& o) { return o.first == type && o.second > 0; });
-        if (!wanted) held += store->GetResourceAmount(type);
-    }
+    for (ResourceType type : store->HeldTypes())
+        if (type != ResourceType::Money && !Owes(sink, type)) held += store->GetResourceAmount(type);
     return held;
 }
 
@@ -311,9 +296,7 @@ void RoadPlayer::FillBag(float seconds) {
     const double end = _s.playedSeconds() + seconds;
     while (BagFree() > 0 && _s.playedSeconds() < end) {
         if (Collectable* loose = NearestLoosePickup(std::nullopt)) {
-            engine::Ref<Collectable> held(loose);
-            _s.WalkTo(loose->transform()->position(), 0.8f, 10.0f);
-            _s.Until([&] { return !held || held->IsCollected() || !held->IsActive(); }, 2.0f);
+            PickUp(*loose);
             continue;
         }
         BreakableResourceProvider* deposit = NearestDeposit(std::nullopt);
@@ -321,10 +304,7 @@ void RoadPlayer::FillBag(float seconds) {
             _s.Frames(60);
             continue;
         }
-        engine::Ref<BreakableResourceProvider> held(deposit);
-        if (!_s.WalkTo(deposit->transform()->position(), kMiningReach, 20.0f)) return;
-        _s.Until([&] { return BagFree() == 0 || !held || held->IsDestroyed(); }, 20.0f);
-        _s.Frames(60);
+        if (!Mine(*deposit, [&] { return BagFree() == 0; })) return;
     }
 }
 
@@ -342,8 +322,7 @@ bool RoadPlayer::Deliver(ResourceGatherController& sink, float seconds) {
     _s.Until(
         [&] {
             if (sink.CurrentIndex() != stage) return true;
-            int owed = 0;
-            for (const auto& [type, amount] : sink.CurrentNeededResourcesAndAmounts()) owed += amount;
+            const int owed = Owed(sink);
             still = owed == last ? still + 1 : 0;
             last = owed;
             return still > 60;
@@ -363,30 +342,22 @@ bool RoadPlayer::PayPumpStage(PumpMachineBuilding& pump, float seconds) {
     return _s.Until([&] { return !pump.IsInSequence(); }, 15.0f);
 }
 
-bool RoadPlayer::PayStage(ResourceGatherController& gather, PumpMachineBuilding& pump, float seconds) {
-    ResourceGatherController* sink = &gather;
-    const int stage = sink->CurrentIndex();
+bool RoadPlayer::PayStage(ResourceGatherController& sink, PumpMachineBuilding& pump, float seconds) {
+    const int stage = sink.CurrentIndex();
     const double end = _s.playedSeconds() + seconds;
     bool fillTheBag = false;
-    while (sink->CurrentIndex() == stage && _s.playedSeconds() < end) {
+    while (sink.CurrentIndex() == stage && _s.playedSeconds() < end) {
         // A bag full of what this stage does not want: spare oxygen goes to the tank, the rest is sold.
-        if (BagFree() == 0 && HeldButNotOwed(*sink) > 0) {
-            const bool oxygenOwed = [&] {
-                for (const auto& [type, amount] : sink->CurrentNeededResourcesAndAmounts())
-                    if (type == ResourceType::Oxygen && amount > 0) return true;
-                return false;
-            }();
-            if (!oxygenOwed && Holding(ResourceType::Oxygen) > 0) EmptyOxygen(pump);
+        if (BagFree() == 0 && HeldButNotOwed(sink) > 0) {
+            if (!Owes(sink, ResourceType::Oxygen) && Holding(ResourceType::Oxygen) > 0) EmptyOxygen(pump);
             if (BagFree() == 0 && !SellTheBag(20.0f)) return false;
         }
         bool carrying = false;
-        for (const auto& [type, amount] : sink->CurrentNeededResourcesAndAmounts()) {
-            if (amount <= 0) continue;
-            if (Holding(type) > 0) carrying = true;
-        }
+        for (const auto& [type, amount] : sink.CurrentNeededResourcesAndAmounts())
+            if (amount > 0 && Holding(type) > 0) carrying = true;
         // Bring what is owed, as much as the bag takes; spare oxygen makes room.
         if (!carrying) {
-            for (const auto& [type, amount] : sink->CurrentNeededResourcesAndAmounts()) {
+            for (const auto& [type, amount] : sink.CurrentNeededResourcesAndAmounts()) {
                 if (amount <= 0) continue;
                 if (type != ResourceType::Oxygen && BagFree() < amount && Holding(ResourceType::Oxygen) > 0) EmptyOxygen(pump);
                 if (!Gather(type, amount, static_cast<float>(end - _s.playedSeconds()))) {
@@ -401,18 +372,18 @@ bool RoadPlayer::PayStage(ResourceGatherController& gather, PumpMachineBuilding&
         // A pump that took nothing may be waiting for a full bag (a new player's first visit).
         if (fillTheBag) {
             // Fill it with what is owed where that can be had, else with anything.
-            for (const auto& [type, amount] : sink->CurrentNeededResourcesAndAmounts())
+            for (const auto& [type, amount] : sink.CurrentNeededResourcesAndAmounts())
                 if (amount > 0 && type != ResourceType::Money && BagFree() > 0)
                     Gather(type, Holding(type) + BagFree(), 60.0f);
             FillBag(static_cast<float>(end - _s.playedSeconds()));
         }
-        const int owedBefore = Owed(*sink);
+        const int owedBefore = Owed(sink);
         _why.clear();
-        Deliver(*sink, 30.0f);
-        fillTheBag = sink->CurrentIndex() == stage && Owed(*sink) == owedBefore;
+        Deliver(sink, 30.0f);
+        fillTheBag = sink.CurrentIndex() == stage && Owed(sink) == owedBefore;
     }
-    if (sink->CurrentIndex() == stage) {
-        _why = fmt::format("stage {} of {} was not paid", stage + 1, sink->gameObject()->name());
+    if (sink.CurrentIndex() == stage) {
+        _why = fmt::format("stage {} of {} was not paid", stage + 1, sink.gameObject()->name());
         return false;
     }
     return true;

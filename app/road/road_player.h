@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -64,6 +65,8 @@ public:
 
 private:
     static int Owed(const ResourceGatherController& sink);
+    // Whether the building still wants some of the kind now.
+    static bool Owes(const ResourceGatherController& sink, ResourceType type);
     // How much the bag holds that the building does not want now.
     int HeldButNotOwed(const ResourceGatherController& sink) const;
     // Fills the bag with whatever lies about or can be mined.
@@ -75,8 +78,12 @@ private:
     // The nearest of a kind, or of any kind taking bag space.
     BreakableResourceProvider* NearestDeposit(std::optional<ResourceType> type) const;
     Collectable* NearestLoosePickup(std::optional<ResourceType> type) const;
-    BreakableResourceProvider* NearestDepositTo(engine::Vector3 point) const;
     ContinuousResourceProvider* NearestVent(ResourceType type) const;
+    // Walks up to a pickup lying about and waits a moment for the magnet to take it.
+    void PickUp(Collectable& loose);
+    // Walks up to the deposit and stands by it while the pickaxe works, until `enough` holds, the
+    // deposit breaks or 20 s pass; false when it could not be reached.
+    bool Mine(BreakableResourceProvider& deposit, const std::function<bool()>& enough);
     // A point `reach` from `point`, inside a dome and as far from every deposit as can be.
     engine::Vector3 QuietSpotBy(engine::Vector3 point, float reach) const;
 

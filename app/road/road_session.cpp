@@ -36,6 +36,8 @@ constexpr float kPush = 400.0f;
 
 // ---- clock ----
 
+engine::DateTime GameTimeClock::RoadStart() { return *engine::DateTime::FromParts(2024, 3, 1, 9, 30, 0); }
+
 GameTimeClock::GameTimeClock(engine::DateTime start) : _start(start) { _previous = engine::Clock::SetSource(this); }
 
 GameTimeClock::~GameTimeClock() { engine::Clock::SetSource(_previous); }
@@ -110,14 +112,12 @@ void RoadSession::Steer(engine::Vector3 from, engine::Vector3 to) {
 }
 
 bool RoadSession::InputOpen() const {
-    engine::GameObject* p = player();
-    auto* stick = p ? p->GetComponent<Brindle::InputManagers::ContinuousDynamicJoystickInputManager>() : nullptr;
+    auto* stick = joystick();
     return !stick || stick->CanGetInput();
 }
 
 bool RoadSession::StickHeld() const {
-    engine::GameObject* p = player();
-    auto* stick = p ? p->GetComponent<Brindle::InputManagers::ContinuousDynamicJoystickInputManager>() : nullptr;
+    auto* stick = joystick();
     return !stick || stick->IsGettingInput();
 }
 
@@ -200,6 +200,11 @@ engine::GameObject* RoadSession::player() const {
     for (Player* p : _engine->FindObjectsOfType<Player>())
         if (p->GetComponent<Brindle::InputManagers::ContinuousDynamicJoystickInputManager>()) return p->gameObject();
     return nullptr;
+}
+
+Brindle::InputManagers::ContinuousDynamicJoystickInputManager* RoadSession::joystick() const {
+    engine::GameObject* p = player();
+    return p ? p->GetComponent<Brindle::InputManagers::ContinuousDynamicJoystickInputManager>() : nullptr;
 }
 
 engine::Vector3 RoadSession::playerPosition() const {

@@ -11,13 +11,20 @@
 #include "engine/core/vector.h"
 #include "engine/platform/clock.h"
 
+namespace Brindle::InputManagers {
+class ContinuousDynamicJoystickInputManager;
+}
+
 namespace app::road {
 
 // A clock that shows a fixed start plus the game time played so far, so every stamp the game writes
 // into its records (first play, planet start, idle catch-up) is the same in every run of the road.
 class GameTimeClock final : public engine::IClock {
 public:
-    explicit GameTimeClock(engine::DateTime start);
+    // The morning every play of the road starts on.
+    static engine::DateTime RoadStart();
+
+    explicit GameTimeClock(engine::DateTime start = RoadStart());
     ~GameTimeClock() override;
     GameTimeClock(const GameTimeClock&) = delete;
     GameTimeClock& operator=(const GameTimeClock&) = delete;
@@ -77,6 +84,8 @@ public:
 
     // ---- reading the scene ----
     engine::GameObject* player() const;
+    // The joystick on the player, or null.
+    Brindle::InputManagers::ContinuousDynamicJoystickInputManager* joystick() const;
     engine::Vector3 playerPosition() const;
     // Active objects with this name, in creation order.
     std::vector<engine::GameObject*> Named(const std::string& name) const;

@@ -33,8 +33,6 @@ namespace fs = std::filesystem;
 constexpr int kSeed = 20240101;
 constexpr int kGameScene = 2;
 
-engine::DateTime RoadStart() { return *engine::DateTime::FromParts(2024, 3, 1, 9, 30, 0); }
-
 // A fresh data folder per use, removed afterwards.
 class DataFolder {
 public:
@@ -59,7 +57,7 @@ int Lines(const std::vector<std::string>& journal, const std::string& text) {
 // One play of the road over a data folder, with the game restarted wherever the caller says.
 class Road {
 public:
-    Road(const std::string& dataDir) : _dir(dataDir), _clock(RoadStart()) {}
+    Road(const std::string& dataDir) : _dir(dataDir) {}
 
     RoadSession& Boot() {
         _session.reset();
@@ -125,15 +123,15 @@ PumpView View(PumpMachineBuilding& pump) {
     return v;
 }
 
-// Plays from boot through every pump stage of the first dome; with `restartAfterEachStage` the game
-// is closed and started again over its folder after each paid stage, and the road goes on through the
-// rocket and the spaceship to planet 2.
 // What a play left in its data folder.
 struct Stored {
     std::map<std::string, std::string> records;
     std::vector<std::string> analytics;
 };
 
+// Plays from boot through every pump stage of the first dome; with `restartAfterEachStage` the game
+// is closed and started again over its folder after each paid stage, and the road goes on through the
+// rocket and the spaceship to planet 2.
 void PlayPlanetOne(bool restartAfterEachStage, const std::string& label, Stored* stored = nullptr) {
     DataFolder folder(label);
     Road road(folder.path());

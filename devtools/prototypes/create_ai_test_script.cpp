@@ -57,13 +57,6 @@ void CreateAITest::DrawPage(engine::DevToolkit& kit) {
     if (kit.Button("CreateCitizenTest")) CreateCitizenTest();
 }
 
-void CreateAITest::OnEnable() {
-    const engine::Ref<CreateAITest> self(this);
-    _page = engine::DevPages::Current().Add(
-        kPageTitle, [self](engine::DevToolkit& kit) { if (self) self->DrawPage(kit); }, engine::Ref<engine::Object>(this));
-}
+void CreateAITest::OnEnable() { _page = engine::DevPages::Current().AddPageOf(kPageTitle, this); }
 
-void CreateAITest::OnDisable() {
-    if (engine::Engine* e = engine::Engine::TryCurrent(); e && _page) e->System<engine::DevPages>().Remove(_page);
-    _page = 0;
-}
+void CreateAITest::OnDisable() { engine::DevPages::RemoveFromCurrent(_page); }

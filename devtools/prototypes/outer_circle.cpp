@@ -29,22 +29,22 @@ std::optional<CreateOuterCircleTest::Circle> CreateOuterCircleTest::Compute(cons
     return circle;
 }
 
-std::optional<CreateOuterCircleTest::Circle> CreateOuterCircleTest::Compute() const {
+std::vector<CreateOuterCircleTest::Prop> CreateOuterCircleTest::LiveProps() const {
     std::vector<Prop> props;
     for (const auto& p : _props)
         if (p) props.push_back({p->transform()->position(), p->Radius()});
-    return Compute(props);
+    return props;
 }
 
+std::optional<CreateOuterCircleTest::Circle> CreateOuterCircleTest::Compute() const { return Compute(LiveProps()); }
+
 void CreateOuterCircleTest::DrawGizmos(IGizmoSink& sink) const {
-    std::vector<engine::Vector3> positions;
-    for (const auto& p : _props)
-        if (p) positions.push_back(p->transform()->position());
-    const std::optional<Circle> circle = Compute();
+    const std::vector<Prop> props = LiveProps();
+    const std::optional<Circle> circle = Compute(props);
     if (!circle) return;
     sink.WireSphere(circle->centre, circle->radius, {0, 1, 0, 1});
     sink.Sphere(circle->centre, 0.1f, {0, 0, 1, 1});
-    sink.Sphere(positions[static_cast<size_t>(circle->outermost)], 0.1f, {0, 1, 1, 1});
+    sink.Sphere(props[static_cast<size_t>(circle->outermost)].position, 0.1f, {0, 1, 1, 1});
 }
 
 void CreateOuterCircleTest::DrawPage(engine::DevToolkit& kit) const {
@@ -57,13 +57,6 @@ void CreateOuterCircleTest::DrawPage(engine::DevToolkit& kit) const {
                           circle->radius));
 }
 
-void CreateOuterCircleTest::OnEnable() {
-    const engine::Ref<CreateOuterCircleTest> self(this);
-    _page = engine::DevPages::Current().Add(
-        kPageTitle, [self](engine::DevToolkit& kit) { if (self) self->DrawPage(kit); }, engine::Ref<engine::Object>(this));
-}
+void CreateOuterCircleTest::OnEnable() { _page = engine::DevPages::Current().AddPageOf(kPageTitle, this); }
 
-void CreateOuterCircleTest::OnDisable() {
-    if (engine::Engine* e = engine::Engine::TryCurrent(); e && _page) e->System<engine::DevPages>().Remove(_page);
-    _page = 0;
-}
+void CreateOuterCircleTest::OnDisable() { engine::DevPages::RemoveFromCurrent(_page); }

@@ -53,5 +53,8 @@ public:
     void OnDisable() override;
 
 private:
+    // The props still there, with their radii.
+    std::vector<Prop> LiveProps() const;
+
     int _page = 0;
 };

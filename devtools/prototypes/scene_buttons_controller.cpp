@@ -28,13 +28,6 @@ void SceneButtonsController::DrawPage(engine::DevToolkit& kit) {
     if (kit.Button("SetFps60")) SetFps60();
 }
 
-void SceneButtonsController::OnEnable() {
-    const engine::Ref<SceneButtonsController> self(this);
-    _page = engine::DevPages::Current().Add(
-        kPageTitle, [self](engine::DevToolkit& kit) { if (self) self->DrawPage(kit); }, engine::Ref<engine::Object>(this));
-}
+void SceneButtonsController::OnEnable() { _page = engine::DevPages::Current().AddPageOf(kPageTitle, this); }
 
-void SceneButtonsController::OnDisable() {
-    if (engine::Engine* e = engine::Engine::TryCurrent(); e && _page) e->System<engine::DevPages>().Remove(_page);
-    _page = 0;
-}
+void SceneButtonsController::OnDisable() { engine::DevPages::RemoveFromCurrent(_page); }

@@ -360,6 +360,8 @@ TEST_F(ContentLoading, LoadSceneReplacesOpenScenesKeepsKeptObjectsAndWakesByOrde
     EXPECT_EQ(SceneManager::GetScenePathByBuildIndex(1), "scenes/b.json");
     EXPECT_EQ(SceneManager::GetScenePathByBuildIndex(2), "");
     EXPECT_EQ(SceneManager::GetScenePathByBuildIndex(-1), "");
+    EXPECT_EQ(SceneManager::GetBuildIndexByScenePath("scenes/b.json"), 1);
+    EXPECT_EQ(SceneManager::GetBuildIndexByScenePath("scenes/c.json"), -1);
 
     ASSERT_TRUE(SceneManager::LoadScene(0));
     GameObject* kept = GameObject::Create("Kept");

@@ -1,5 +1,6 @@
 #include "engine/content/scene_manager.h"
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 
@@ -170,6 +171,13 @@ std::string SceneManager::GetScenePathByBuildIndex(int buildIndex) {
     const BuildList* build = Sys().Build();
     if (!build || buildIndex < 0 || buildIndex >= static_cast<int>(build->scenes.size())) return {};
     return build->scenes[static_cast<size_t>(buildIndex)];
+}
+
+int SceneManager::GetBuildIndexByScenePath(const std::string& path) {
+    const BuildList* build = Sys().Build();
+    if (!build) return -1;
+    const auto it = std::find(build->scenes.begin(), build->scenes.end(), path);
+    return it == build->scenes.end() ? -1 : static_cast<int>(it - build->scenes.begin());
 }
 
 std::vector<Scene*> SceneManager::GetLoadedScenes() { return Engine::Current().scenes(); }

@@ -31,6 +31,8 @@ public:
     static int sceneCountInBuild();
     // The scene file of a build index ("scenes/game.json"), empty when there is none.
     static std::string GetScenePathByBuildIndex(int buildIndex);
+    // The build index of a scene file, -1 when the build does not list it.
+    static int GetBuildIndexByScenePath(const std::string& path);
     // The open scenes in load order (not the one of kept objects).
     static std::vector<Scene*> GetLoadedScenes();
     static Scene* GetActiveScene();

@@ -27,6 +27,11 @@ void DevPages::Remove(int id) {
     std::erase_if(_pages, [id](const Page& p) { return p.id == id; });
 }
 
+void DevPages::RemoveFromCurrent(int& id) {
+    if (Engine* e = Engine::TryCurrent(); e && id) e->System<DevPages>().Remove(id);
+    id = 0;
+}
+
 void DevPages::DropGone() {
     std::erase_if(_pages, [](const Page& p) { return p.owned && !p.owner; });
 }

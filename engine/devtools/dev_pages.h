@@ -28,7 +28,12 @@ public:
 
     // The page's id. A title already listed is refused with an error, and 0 is returned.
     int Add(std::string title, DrawFunction draw, Ref<Object> owner = {});
+    // Adds the page `owner` draws with its DrawPage(kit); it goes with `owner`.
+    template <class T>
+    int AddPageOf(std::string title, T* owner);
     void Remove(int id);
+    // Removes page `id` from the running engine's pages, when an engine runs, and sets `id` to 0.
+    static void RemoveFromCurrent(int& id);
 
     // The live pages in the order they were added.
     std::vector<Entry> List();
@@ -51,5 +56,12 @@ private:
     std::vector<Page> _pages;
     int _nextId = 1;
 };
+
+template <class T>
+int DevPages::AddPageOf(std::string title, T* owner) {
+    const Ref<T> self(owner);
+    return Add(
+        std::move(title), [self](DevToolkit& kit) { if (self) self->DrawPage(kit); }, Ref<Object>(owner));
+}
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/engine.h"
@@ -56,6 +57,15 @@ public:
 
 private:
     void Write(const char* hook) { Journal().push_back(label + "." + hook); }
+};
+
+// Runs `work` once, in its next Update: what a component does in the middle of a frame.
+class RunInUpdate : public Component {
+public:
+    std::function<void()> work;
+    void Update() override {
+        if (auto w = std::exchange(work, nullptr)) w();
+    }
 };
 
 }  // namespace engine::testing

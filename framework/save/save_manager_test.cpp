@@ -143,15 +143,6 @@ TEST_F(SaveStoreTest, TheStoredTextIsTheEnvelope) {
     EXPECT_EQ(engine::ToString(*bytes).substr(0, 5), "OXGR\x01");
 }
 
-// Runs `work` in its Update, once.
-class InFrame final : public engine::Component {
-public:
-    std::function<void()> work;
-    void Update() override {
-        if (auto w = std::exchange(work, nullptr)) w();
-    }
-};
-
 TEST_F(SaveStoreTest, ChangesInOneFrameAreFlushedOnceAtItsEnd) {
     // Every flush appends the pages it changed to the store's write-ahead log; nothing is checkpointed
     // back here, so the log's growth counts what reached the disk.
@@ -187,9 +178,9 @@ TEST_F(SaveStoreTest, ChangesInOneFrameAreFlushedOnceAtItsEnd) {
         const std::string immediate = Committed("Immediate");
         ASSERT_NE(immediate, before);
 
-        auto* writer = store->gameObject()->AddComponent<InFrame>();
+        auto* writer = store->gameObject()->AddComponent<engine::testing::RunInUpdate>();
         std::string inFrame;
-                writer->work = [&] {
+        writer->work = [&] {
             for (int i = 0; i < c.changes; ++i) store->SaveData("Framed", level(i));
             EXPECT_TRUE(SaveManager::HasPendingWrites());
             inFrame = Committed("Framed");
@@ -226,7 +217,7 @@ TEST_F(SaveStoreTest, AChangeIsStoredAtOnceWhenTheGameLosesFocusQuitsOrLeavesThe
         store->SaveData("Expected", Tiny{2, "After"});
         const std::string after = Committed("Expected");
         std::string atOnce;
-        auto* writer = store->gameObject()->AddComponent<InFrame>();
+        auto* writer = store->gameObject()->AddComponent<engine::testing::RunInUpdate>();
         writer->work = [&] {
             store->SaveData("GameSaveData", Tiny{2, "After"});
             c.then(*store);
@@ -243,7 +234,7 @@ TEST_F(SaveStoreTest, WritesOutOfFocusAreFlushedAtOnce) {
     SaveManager* store = MakeStore();
     Step();
     engine::Engine::Current().SetApplicationFocus(false);
-    auto* writer = store->gameObject()->AddComponent<InFrame>();
+    auto* writer = store->gameObject()->AddComponent<engine::testing::RunInUpdate>();
     std::string atOnce;
     writer->work = [&] {
         store->SaveData("GameSaveData", Tiny{});

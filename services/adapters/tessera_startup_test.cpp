@@ -35,7 +35,6 @@ std::vector<ServiceConsent> AllConsents(bool granted) {
     return all;
 }
 
-// The boot scene as the game has it: the boot object with the six adapters under it.
 // Reads the initializer's loading operation as its object goes, which happens in the very frame the
 // loading scene takes over from the boot scene.
 class LoadingProbe : public engine::Component {
@@ -47,6 +46,7 @@ public:
     }
 };
 
+// The boot scene as the game has it: the boot object with the six adapters under it.
 class TesseraStartupTest : public engine::testing::EngineTest {
 protected:
     TesseraStartupTest() { Tessera::ClearSlots(); }

@@ -11,8 +11,8 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "interface/indicators/resource_amount_holder.h"
+#include "interface/widgets/rewarded_ad_flow.h"
 #include "interface/widgets/rewarded_button.h"
-#include "services/ads/game_advertisement_manager.h"
 #include "services/haptics/game_vibration_manager.h"
 
 ENGINE_REGISTER_COMPONENT(UpgradeBuildingResourceWarningText);
@@ -237,17 +237,7 @@ void UpgradeBuildingPanel::ClickInactiveUpgradeButton() {
 }
 
 void UpgradeBuildingPanel::OnOfferButtonClicked(bool isButtonActive) {
-    if (!isButtonActive) return;
-    GameAdvertisementManager* ads = GameAdvertisementManager::Instance();
-    if (!ads) return;
-    engine::Ref<UpgradeBuildingPanel> self(this);
-    ads->HasRewarded([self] {
-        GameAdvertisementManager* ads = GameAdvertisementManager::Instance();
-        if (!ads || !self) return;
-        ads->ShowRewarded([self] {
-            if (UpgradeBuildingPanel* me = self.get()) me->AcceptRewardedResourceOffer();
-        });
-    });
+    if (isButtonActive) ShowRewardedQuietlyFor(this, &UpgradeBuildingPanel::AcceptRewardedResourceOffer);
 }
 
 void UpgradeBuildingPanel::AcceptRewardedResourceOffer() {

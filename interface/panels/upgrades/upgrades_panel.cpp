@@ -146,16 +146,6 @@ void UpgradeHolder::UpdateHolderState() {
     }
 }
 
-int UpgradeHolder::GetCurrentMoneyAmount() const {
-    ResourceController* store = ResourceController::Instance();
-    return store ? store->GetResourceAmount(ResourceType::Money) : 0;
-}
-
-int UpgradeHolder::DecreaseMoneyAmount(int amount) {
-    ResourceController* store = ResourceController::Instance();
-    return store ? store->DecreaseResourceAmount(ResourceType::Money, amount) : 0;
-}
-
 void UpgradeHolder::OnUpgradeButtonWithMoneyClicked() {
     // The store may have changed since the row was drawn: check the price again at the tap.
     if (!CanBeBought() || !_upgrade->CanUpgradeWithMoney() || !CanAffordUpgrade()) {

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/content_library.h"
-#include "engine/content/content_root.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/engine_fixture.h"
 #include "engine/testing/pointer_script.h"
@@ -16,6 +15,7 @@
 #include "interface/panels/ui_manager.h"
 #include "interface/panels/upgrade_building/upgrade_building_panel.h"
 #include "interface/panels/upgrades/upgrades_panel.h"
+#include "interface/testing/content_templates.h"
 #include "interface/widgets/custom_toggle.h"
 
 namespace {
@@ -28,10 +28,7 @@ using Brindle::UIManager::UIManager;
 class PanelsContentTest : public engine::testing::EngineTest {
 protected:
     void SetUp() override {
-        engine::ContentLibrary::Current().SetRoot(engine::FindContentRoot());
-        engine::GameObject* t = engine::ContentLibrary::Current().LoadTemplate("templates/interface/hud.json");
-        ASSERT_NE(t, nullptr);
-        engine::Instantiate(t);
+        ASSERT_NE(interfacetest::PlaceFromContent(interfacetest::kHudTemplate), nullptr);
         Step(2);
         ui = UIManager::Instance();
         ASSERT_NE(ui, nullptr);

@@ -1,0 +1,21 @@
+#include "interface/testing/content_templates.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/content/content_library.h"
+#include "engine/core/game_object.h"
+#include "engine/testing/source_content.h"
+
+namespace interfacetest {
+
+engine::GameObject* PlaceFromContent(const std::string& path) {
+    engine::testing::UseSourceContent();
+    engine::GameObject* t = engine::ContentLibrary::Current().LoadTemplate(path);
+    if (!t) {
+        ADD_FAILURE() << path << " did not load";
+        return nullptr;
+    }
+    return engine::Instantiate(t);
+}
+
+}  // namespace interfacetest

@@ -17,6 +17,7 @@
 #include "framework/events/game_events.h"
 #include "framework/utility/utility.h"
 #include "interface/panels/ui_manager.h"
+#include "interface/widgets/template_copy.h"
 #include "services/haptics/game_vibration_manager.h"
 
 ENGINE_REGISTER_COMPONENT(ResourceSellHolder);
@@ -161,13 +162,9 @@ void ShopPanel::UpdateRows() {
     if (auto* b = sellAllButton.get()) b->gameObject()->SetActive(!none);
     if (none) return;
     _totalValue = 0;
+    engine::Transform* parent = resourceSellHolderContainer ? resourceSellHolderContainer.get() : transform();
     for (const auto& e : entries) {
-        const ResourceSellHolder* tpl = resourceSellHolderTemplate.get();
-        if (!tpl) break;
-        engine::Transform* parent = resourceSellHolderContainer ? resourceSellHolderContainer.get() : transform();
-        engine::GameObject* go = engine::Instantiate(tpl->gameObject(), parent, false);
-        go->SetActive(true);
-        ResourceSellHolder* row = go->GetComponent<ResourceSellHolder>();
+        ResourceSellHolder* row = ActiveCopyOf(resourceSellHolderTemplate.get(), parent);
         if (!row) continue;
         row->Initialize(e.resourceType, e.amount, this);
         _totalValue += e.amount * row->Price();

@@ -17,6 +17,7 @@
 #include "interface/widgets/money_button.h"
 #include "interface/widgets/rewarded_ad_flow.h"
 #include "interface/widgets/rewarded_button.h"
+#include "interface/widgets/template_copy.h"
 #include "progression/upgrades/game_upgrades_manager.h"
 #include "progression/upgrades/upgrade.h"
 #include "services/ads/game_advertisement_manager.h"
@@ -43,14 +44,6 @@ void ShowObject(engine::Component* c, bool show) {
 
 engine::RectTransform* RectOf(engine::Component* c) {
     return c ? dynamic_cast<engine::RectTransform*>(c->transform()) : nullptr;
-}
-
-template <class T>
-T* MakeFrom(const T* tpl, engine::Transform* parent) {
-    if (!tpl) return nullptr;
-    engine::GameObject* go = engine::Instantiate(tpl->gameObject(), parent, false);
-    go->SetActive(true);
-    return go->GetComponent<T>();
 }
 }  // namespace
 
@@ -212,7 +205,7 @@ void UpgradeCategoryHolder::Initialize(const UpgradeCategoryUpgradeCategoryInfoE
     for (UpgradeType kind : entry.upgradeTypes) {
         std::shared_ptr<Upgrade> asset = upgrades ? upgrades->GetUpgradeByUpgradeType(kind, entry.upgradeTargetId) : nullptr;
         if (!asset) continue;
-        UpgradeHolder* row = MakeFrom(upgradeHolderPrefab.get(), parent);
+        UpgradeHolder* row = ActiveCopyOf(upgradeHolderPrefab.get(), parent);
         if (!row) continue;
         if (engine::Image* bg = row->BackgroundImage()) bg->SetSprite(entry.upgradeHolderBackgroundSprite);
         row->Initialize(asset);
@@ -259,7 +252,7 @@ void UpgradesPanel::Initialize() {
     if (!data) return;
     engine::Transform* parent = upgradeCategoryHoldersContainer ? upgradeCategoryHoldersContainer.get() : transform();
     for (const auto& entry : data->planetUpgradeInfo) {
-        UpgradeCategoryHolder* row = MakeFrom(upgradeCategoryHolderPrefab.get(), parent);
+        UpgradeCategoryHolder* row = ActiveCopyOf(upgradeCategoryHolderPrefab.get(), parent);
         if (!row) continue;
         row->Initialize(entry);
         _allCategoryHolders.emplace_back(row);

@@ -96,8 +96,7 @@ void PlanetCivilizationHolder::OnEnable() {
     if (RewardedButton* rewarded = rewardedLevelUpButton.get()) {
         // A ready civilization levels up for free: it offers no ad.
         rewarded->gameObject()->SetActive(!_completed);
-        rewarded->SetInteractable(true);
-        rewarded->UpdateButtonState();
+        rewarded->Rearm();
     }
 }
 
@@ -133,10 +132,7 @@ void PlanetCivilizationHolder::OnRewardedNotReady() {
 }
 
 void PlanetCivilizationHolder::OnRewardedFailed() {
-    if (RewardedButton* rewarded = rewardedLevelUpButton.get()) {
-        rewarded->SetInteractable(true);
-        rewarded->UpdateButtonState();
-    }
+    if (RewardedButton* rewarded = rewardedLevelUpButton.get()) rewarded->Rearm();
 }
 
 void PlanetCivilizationHolder::OnRewardedWatched() {

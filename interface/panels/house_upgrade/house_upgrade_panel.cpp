@@ -124,8 +124,7 @@ void HouseUpgradeHolder::OnRewardedAdWatched() {
 // ---- HouseCapacityUpgradeHolder ----
 
 void HouseCapacityUpgradeHolder::Initialize(CitizenHouseUpgradeController* controller) {
-    houseUpgradeController = controller;
-    UpdateHolderState();
+    HouseUpgradeHolder::Initialize(controller);
     SetDescription(IsMaxLevelReached());
     SetLevelText();
 }

@@ -23,17 +23,13 @@ using Brindle::UIManager::PanelType;
 using Brindle::UIManager::UIManager;
 
 // The HUD the game scene places, as the content files give it.
-class HudContentTest : public engine::testing::EngineTest {
+class HudContentTest : public interfacetest::ContentHudTest {
 protected:
     void SetUp() override {
-        ASSERT_NE(interfacetest::PlaceFromContent(interfacetest::kHudTemplate), nullptr);
-        Step(2);
-        ui = UIManager::Instance();
-        ASSERT_NE(ui, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ContentHudTest::SetUp());
         hud = ui->GetPanelByType<GamePanel>(PanelType::Game);
         ASSERT_NE(hud, nullptr);
     }
-    UIManager* ui = nullptr;
     GamePanel* hud = nullptr;
 };
 

@@ -25,13 +25,10 @@ using Brindle::UIManager::PanelType;
 using Brindle::UIManager::UIManager;
 
 // The pop-up panels and HUD controls as the game's interface template places them.
-class PanelsContentTest : public engine::testing::EngineTest {
+class PanelsContentTest : public interfacetest::ContentHudTest {
 protected:
     void SetUp() override {
-        ASSERT_NE(interfacetest::PlaceFromContent(interfacetest::kHudTemplate), nullptr);
-        Step(2);
-        ui = UIManager::Instance();
-        ASSERT_NE(ui, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ContentHudTest::SetUp());
         engine::Canvas::ForceUpdateCanvases();
     }
     template <class T>
@@ -39,7 +36,6 @@ protected:
         auto found = engine::Engine::Current().FindObjectsOfType<T>(true);
         return found.size() == 1 ? found[0] : nullptr;
     }
-    UIManager* ui = nullptr;
     engine::testing::PointerScript pointer;
 };
 

@@ -5,6 +5,7 @@
 #include "engine/content/content_library.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/source_content.h"
+#include "interface/panels/ui_manager.h"
 
 namespace interfacetest {
 
@@ -16,6 +17,13 @@ engine::GameObject* PlaceFromContent(const std::string& path) {
         return nullptr;
     }
     return engine::Instantiate(t);
+}
+
+void ContentHudTest::SetUp() {
+    ASSERT_NE(PlaceFromContent(kHudTemplate), nullptr);
+    Step(2);
+    ui = Brindle::UIManager::UIManager::Instance();
+    ASSERT_NE(ui, nullptr);
 }
 
 }  // namespace interfacetest

@@ -26,12 +26,6 @@ ENGINE_REGISTER_COMPONENT(ShopPanel);
 using Brindle::UIManager::PanelType;
 using Brindle::UIManager::UIManager;
 
-namespace {
-void Vibrate(VibrationType type) {
-    if (GameVibrationManager* haptics = GameVibrationManager::Instance()) haptics->Vibrate(type);
-}
-}  // namespace
-
 // ---- ResourceSellHolder ----
 
 void ResourceSellHolder::Describe(engine::Settings<ResourceSellHolder>& s) {
@@ -80,7 +74,7 @@ void ResourceSellHolder::OnSliderValueChanged(float value) {
     // Halves go to the even neighbour.
     _amountToSell = static_cast<int>(std::nearbyint(value));
     RefreshTexts();
-    Vibrate(VibrationType::SoftImpact);
+    GameVibrationManager::Instance()->Vibrate(VibrationType::SoftImpact);
 }
 
 void ResourceSellHolder::OnSellButtonClicked() { SellResource(_amountToSell, false); }
@@ -105,7 +99,7 @@ void ResourceSellHolder::SellResource(int amount, bool sellAll) {
     }
     if (sellAll) return;
     if (shop) shop->UpdateRows();
-    Vibrate(VibrationType::MediumImpact);
+    GameVibrationManager::Instance()->Vibrate(VibrationType::MediumImpact);
 }
 
 // ---- ShopPanel ----

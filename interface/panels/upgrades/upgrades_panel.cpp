@@ -34,10 +34,6 @@ using Brindle::UIManager::PanelType;
 using Brindle::UIManager::UIManager;
 
 namespace {
-void Vibrate(VibrationType type) {
-    if (GameVibrationManager* haptics = GameVibrationManager::Instance()) haptics->Vibrate(type);
-}
-
 void ShowObject(engine::Component* c, bool show) {
     if (c) c->gameObject()->SetActive(show);
 }
@@ -145,7 +141,7 @@ void UpgradeHolder::OnUpgradeButtonWithMoneyClicked() {
         UpdateHolderState();
         return;
     }
-    Vibrate(VibrationType::Success);
+    GameVibrationManager::Instance()->Vibrate(VibrationType::Success);
     if (const ResourceTypesAndAmounts* cost = _upgrade->CalculateUpgradeCost())
         if (ResourceController* store = ResourceController::Instance()) {
             const ResourceTypesAndAmounts price = *cost;

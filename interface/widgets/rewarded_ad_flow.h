@@ -18,9 +18,7 @@ void Run(T* owner, bool hapticWhenReady, void (T::*watched)(), void (T::*unavail
         [self, call, hapticWhenReady, watched, failed] {
             GameAdvertisementManager* ads = GameAdvertisementManager::Instance();
             if (!ads || !self) return;
-            if (hapticWhenReady)
-                if (GameVibrationManager* haptics = GameVibrationManager::Instance())
-                    haptics->Vibrate(VibrationType::Success);
+            if (hapticWhenReady) GameVibrationManager::Instance()->Vibrate(VibrationType::Success);
             ads->ShowRewarded([call, watched] { call(watched); }, [call, failed] { call(failed); });
         },
         [call, unavailable] { call(unavailable); });

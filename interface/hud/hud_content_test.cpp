@@ -3,8 +3,6 @@
 #include <set>
 #include <vector>
 
-#include "engine/content/content_library.h"
-#include "engine/content/content_root.h"
 #include "engine/core/game_object.h"
 #include "engine/platform/screen.h"
 #include "engine/testing/engine_fixture.h"
@@ -15,6 +13,7 @@
 #include "interface/hud/fade_panel.h"
 #include "interface/hud/game_panel.h"
 #include "interface/panels/ui_manager.h"
+#include "interface/testing/content_templates.h"
 #include "interface/widgets/rewarded_button.h"
 #include "interface/widgets/warning_text.h"
 
@@ -24,20 +23,13 @@ using Brindle::UIManager::PanelType;
 using Brindle::UIManager::UIManager;
 
 // The HUD the game scene places, as the content files give it.
-class HudContentTest : public engine::testing::EngineTest {
+class HudContentTest : public interfacetest::ContentHudTest {
 protected:
     void SetUp() override {
-        engine::ContentLibrary::Current().SetRoot(engine::FindContentRoot());
-        engine::GameObject* t = engine::ContentLibrary::Current().LoadTemplate("templates/interface/hud.json");
-        ASSERT_NE(t, nullptr);
-        engine::Instantiate(t);
-        Step(2);
-        ui = UIManager::Instance();
-        ASSERT_NE(ui, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ContentHudTest::SetUp());
         hud = ui->GetPanelByType<GamePanel>(PanelType::Game);
         ASSERT_NE(hud, nullptr);
     }
-    UIManager* ui = nullptr;
     GamePanel* hud = nullptr;
 };
 
@@ -96,18 +88,12 @@ TEST_F(HudContentTest, AFlightFromContentLandsInItsSlot) {
 
 namespace {
 
-class PopupPartsContentTest : public engine::testing::EngineTest {
-protected:
-    engine::GameObject* Copy(const char* path) {
-        engine::ContentLibrary::Current().SetRoot(engine::FindContentRoot());
-        engine::GameObject* t = engine::ContentLibrary::Current().LoadTemplate(path);
-        EXPECT_NE(t, nullptr) << path;
-        return t ? engine::Instantiate(t) : nullptr;
-    }
-};
+class PopupPartsContentTest : public engine::testing::EngineTest {};
+
+using interfacetest::PlaceFromContent;
 
 TEST_F(PopupPartsContentTest, RewardedButtonAndWarningFromContentWork) {
-    engine::GameObject* b = Copy("templates/interface/rewarded_button.json");
+    engine::GameObject* b = PlaceFromContent("templates/interface/rewarded_button.json");
     ASSERT_NE(b, nullptr);
     auto* rewarded = b->GetComponent<RewardedButton>();
     ASSERT_NE(rewarded, nullptr);
@@ -120,7 +106,7 @@ TEST_F(PopupPartsContentTest, RewardedButtonAndWarningFromContentWork) {
     EXPECT_FALSE(rewarded->IsLoadingActive());
     EXPECT_TRUE(rewarded->Button()->interactable());
 
-    engine::GameObject* w = Copy("templates/interface/warning_text.json");
+    engine::GameObject* w = PlaceFromContent("templates/interface/warning_text.json");
     ASSERT_NE(w, nullptr);
     auto* warning = w->GetComponent<::WarningText>();
     ASSERT_NE(warning, nullptr);

@@ -16,6 +16,7 @@
 #include "progression/powerups/power_up.h"
 #include "progression/powerups/power_up_data.h"
 #include "progression/powerups/power_ups_data_manager.h"
+#include "interface/widgets/template_copy.h"
 
 ENGINE_REGISTER_COMPONENT(PowerUpInfoHolder);
 ENGINE_REGISTER_COMPONENT(PowerUpsHolderPanel);
@@ -88,12 +89,8 @@ void PowerUpsHolderPanel::OnPowerUpActivated(engine::Ref<PowerUp> powerUp) {
             return;
         }
     }
-    const PowerUpInfoHolder* tpl = powerUpInfoHolderPrefab.get();
-    if (!tpl) return;
     engine::Transform* parent = powerUpInfosHolder ? powerUpInfosHolder.get() : transform();
-    engine::GameObject* go = engine::Instantiate(tpl->gameObject(), parent, false);
-    go->SetActive(true);
-    PowerUpInfoHolder* holder = go->GetComponent<PowerUpInfoHolder>();
+    PowerUpInfoHolder* holder = ActiveCopyOf(powerUpInfoHolderPrefab.get(), parent);
     if (!holder) return;
     holder->Initialize(p);
     _powerUpInfoHolders.emplace_back(holder);

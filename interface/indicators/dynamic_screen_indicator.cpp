@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/game_object.h"
+#include "engine/core/mathf.h"
 #include "engine/core/quaternion.h"
 #include "engine/core/type_info.h"
 #include "engine/platform/screen.h"
@@ -14,7 +15,6 @@ ENGINE_REGISTER_COMPONENT(DynamicScreenIndicator);
 ENGINE_REGISTER_COMPONENT(DynamicScreenIndicatorsController);
 
 namespace {
-constexpr float kRadToDeg = 57.29577951308232f;
 constexpr float kOnScreenAngle = 180.0f;
 }  // namespace
 
@@ -63,14 +63,9 @@ engine::Vector3 DynamicScreenIndicator::CalculatePointerPos(engine::Vector3 p, c
 float DynamicScreenIndicator::PointerAngleTowards(engine::Vector3 ownerPosition, engine::Vector3 userPosition) {
     engine::Vector3 v = ownerPosition - userPosition;
     v.y = 0.0f;
-    const float length = std::sqrt(v.x * v.x + v.z * v.z);
-    if (length <= 1e-5f) {
-        v = engine::Vector3::zero();
-    } else {
-        v.x /= length;
-        v.z /= length;
-    }
-    float angle = std::atan2(v.z, v.x) * kRadToDeg;
+    // A user standing on its owner has no heading: the zero vector, at angle 0.
+    v.Normalize();
+    float angle = std::atan2(v.z, v.x) * engine::Mathf::Rad2Deg;
     if (angle < 0.0f) angle += 360.0f;
     return angle - 90.0f;
 }

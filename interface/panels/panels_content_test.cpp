@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include "engine/content/content_library.h"
-#include "engine/content/content_root.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/engine_fixture.h"
 #include "engine/testing/pointer_script.h"
@@ -16,6 +15,7 @@
 #include "interface/panels/ui_manager.h"
 #include "interface/panels/upgrade_building/upgrade_building_panel.h"
 #include "interface/panels/upgrades/upgrades_panel.h"
+#include "interface/testing/content_templates.h"
 #include "interface/widgets/custom_toggle.h"
 
 namespace {
@@ -25,16 +25,10 @@ using Brindle::UIManager::PanelType;
 using Brindle::UIManager::UIManager;
 
 // The pop-up panels and HUD controls as the game's interface template places them.
-class PanelsContentTest : public engine::testing::EngineTest {
+class PanelsContentTest : public interfacetest::ContentHudTest {
 protected:
     void SetUp() override {
-        engine::ContentLibrary::Current().SetRoot(engine::FindContentRoot());
-        engine::GameObject* t = engine::ContentLibrary::Current().LoadTemplate("templates/interface/hud.json");
-        ASSERT_NE(t, nullptr);
-        engine::Instantiate(t);
-        Step(2);
-        ui = UIManager::Instance();
-        ASSERT_NE(ui, nullptr);
+        ASSERT_NO_FATAL_FAILURE(ContentHudTest::SetUp());
         engine::Canvas::ForceUpdateCanvases();
     }
     template <class T>
@@ -42,7 +36,6 @@ protected:
         auto found = engine::Engine::Current().FindObjectsOfType<T>(true);
         return found.size() == 1 ? found[0] : nullptr;
     }
-    UIManager* ui = nullptr;
     engine::testing::PointerScript pointer;
 };
 

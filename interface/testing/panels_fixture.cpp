@@ -52,6 +52,11 @@ void PanelsTest::SetOnline(bool online) {
                                                      : engine::NetworkReachability::NotReachable);
 }
 
+void PanelsTest::SetHeld(ResourceType type, int amount) {
+    resources->DecreaseResourceAmount(type, resources->GetResourceAmount(type));
+    resources->IncreaseResourceAmount(type, amount);
+}
+
 Brindle::UIManager::UIManager* PanelsTest::MakeUi(std::vector<Brindle::UIManager::Panel*> panels) {
     engine::GameObject* hudObject = MakePanelObject("HUD");
     hud = hudObject->AddComponent<RecordingPanel>();

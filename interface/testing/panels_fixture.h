@@ -51,6 +51,8 @@ protected:
     static bool Tap(engine::Button* button);
 
     void SetOnline(bool online);
+    // Leaves exactly `amount` of the type in the store.
+    void SetHeld(ResourceType type, int amount);
     std::vector<vendor::HapticPreset>& Haptics() { return vendors.haptics.played; }
 
     vendor::testing::FakeVendors vendors;

@@ -4,11 +4,10 @@
 #include "services/ads/game_advertisement_manager.h"
 #include "services/haptics/game_vibration_manager.h"
 
-// A rewarded ad asked for by a panel or a row: when one is ready a success haptic plays and it shows;
-// `watched` runs when it was watched, `failed` when it did not pay, `unavailable` when none was ready.
-// An owner gone before the answer hears nothing.
+namespace rewarded_ad_flow {
+
 template <class T>
-void ShowRewardedFor(T* owner, void (T::*watched)(), void (T::*unavailable)() = nullptr, void (T::*failed)() = nullptr) {
+void Run(T* owner, bool hapticWhenReady, void (T::*watched)(), void (T::*unavailable)(), void (T::*failed)()) {
     GameAdvertisementManager* ads = GameAdvertisementManager::Instance();
     if (!ads) return;
     engine::Ref<T> self(owner);
@@ -16,11 +15,28 @@ void ShowRewardedFor(T* owner, void (T::*watched)(), void (T::*unavailable)() = 
         if (T* me = self.get(); me && member) (me->*member)();
     };
     ads->HasRewarded(
-        [self, call, watched, failed] {
+        [self, call, hapticWhenReady, watched, failed] {
             GameAdvertisementManager* ads = GameAdvertisementManager::Instance();
             if (!ads || !self) return;
-            if (GameVibrationManager* haptics = GameVibrationManager::Instance()) haptics->Vibrate(VibrationType::Success);
+            if (hapticWhenReady) GameVibrationManager::Instance()->Vibrate(VibrationType::Success);
             ads->ShowRewarded([call, watched] { call(watched); }, [call, failed] { call(failed); });
         },
         [call, unavailable] { call(unavailable); });
+}
+
+}  // namespace rewarded_ad_flow
+
+// A rewarded ad asked for by a panel or a row: when one is ready a success haptic plays and it shows;
+// `watched` runs when it was watched, `failed` when it did not pay, `unavailable` when none was ready.
+// An owner gone before the answer hears nothing.
+template <class T>
+void ShowRewardedFor(T* owner, void (T::*watched)(), void (T::*unavailable)() = nullptr, void (T::*failed)() = nullptr) {
+    rewarded_ad_flow::Run<T>(owner, true, watched, unavailable, failed);
+}
+
+// The same without the haptic when the ad is ready, and with nothing done when none is ready or it does
+// not pay: the world panels over buildings and offers ask this way.
+template <class T>
+void ShowRewardedQuietlyFor(T* owner, void (T::*watched)()) {
+    rewarded_ad_flow::Run<T>(owner, false, watched, nullptr, nullptr);
 }

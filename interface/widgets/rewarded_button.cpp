@@ -49,6 +49,11 @@ bool RewardedButton::UpdateButtonState() {
     return true;
 }
 
+void RewardedButton::Rearm() {
+    SetInteractable(true);
+    UpdateButtonState();
+}
+
 void RewardedButton::Answer(uint64_t request, bool ready) {
     // Only the latest question counts; an older answer may be out of date.
     if (request != _request) return;

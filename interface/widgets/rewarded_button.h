@@ -37,6 +37,8 @@ public:
     // Offline: the loading look and false. Online: asks whether an ad is ready (the answer sets the look)
     // and gives true.
     bool UpdateButtonState();
+    // Interactable, with its look asked for anew (the loading look while no ad is ready).
+    void Rearm();
     bool IsLoadingActive() const;
     void SetLoadingActive(bool value);
     void SetInteractable(bool value);

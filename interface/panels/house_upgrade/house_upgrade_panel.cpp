@@ -20,10 +20,6 @@ ENGINE_REGISTER_COMPONENT(HouseCapacityUpgradeHolder);
 ENGINE_REGISTER_COMPONENT(HouseUpgradePanel);
 
 namespace {
-void Vibrate(VibrationType type) {
-    if (GameVibrationManager* haptics = GameVibrationManager::Instance()) haptics->Vibrate(type);
-}
-
 void ShowObject(engine::Component* c, bool show) {
     if (c) c->gameObject()->SetActive(show);
 }
@@ -100,7 +96,7 @@ void HouseUpgradeHolder::OnUpgradeButtonWithMoneyClicked() {
         UpdateHolderState();
         return;
     }
-    Vibrate(VibrationType::Success);
+    GameVibrationManager::Instance()->Vibrate(VibrationType::Success);
     DecreaseMoneyAmount(cost);
     ApplyUpgrade(false);
 }
@@ -124,8 +120,7 @@ void HouseUpgradeHolder::OnRewardedAdWatched() {
 // ---- HouseCapacityUpgradeHolder ----
 
 void HouseCapacityUpgradeHolder::Initialize(CitizenHouseUpgradeController* controller) {
-    houseUpgradeController = controller;
-    UpdateHolderState();
+    HouseUpgradeHolder::Initialize(controller);
     SetDescription(IsMaxLevelReached());
     SetLevelText();
 }

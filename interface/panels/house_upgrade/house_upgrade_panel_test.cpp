@@ -63,10 +63,7 @@ protected:
             target->SetCitizenHouseUpgradeController(house);
         ui->ShowPanel(PanelType::HouseUpgrade, false);
     }
-    void SetMoney(int money) {
-        resources->DecreaseResourceAmount(ResourceType::Money, resources->GetResourceAmount(ResourceType::Money));
-        resources->IncreaseResourceAmount(ResourceType::Money, money);
-    }
+    void SetMoney(int money) { SetHeld(ResourceType::Money, money); }
     int Money() const { return resources->GetResourceAmount(ResourceType::Money); }
     std::string Look() const {
         std::string s;

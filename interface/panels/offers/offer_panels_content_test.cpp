@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "engine/content/content_library.h"
-#include "engine/content/content_root.h"
 #include "engine/core/game_object.h"
 #include "interface/panels/offers/player_revive_panel.h"
 #include "interface/panels/offers/power_up_offer_panel.h"
 #include "interface/panels/offers/special_offer_panel.h"
 #include "interface/panels/ui_manager.h"
+#include "interface/testing/content_templates.h"
 #include "progression/offers/special_offer_data.h"
 #include "progression/offers/testing/offers_fixture.h"
 #include "progression/testing/progression_fixture.h"
@@ -21,10 +20,7 @@ using progression::testing::BusSpy;
 class OfferPanelsContentTest : public offers::testing::OffersTest {
 protected:
     OfferPanelsContentTest() {
-        engine::ContentLibrary::Current().SetRoot(engine::FindContentRoot());
-        engine::GameObject* t = engine::ContentLibrary::Current().LoadTemplate("templates/interface/hud.json");
-        EXPECT_NE(t, nullptr);
-        if (t) engine::Instantiate(t);
+        EXPECT_NE(interfacetest::PlaceFromContent(interfacetest::kHudTemplate), nullptr);
         Step(2);
         AddPowerUp(PowerUpID::LaserPower, 30.0f);
         auto* data = engine::GameObject::Create("Special Offers")->AddComponent<SpecialOfferDataManager>();

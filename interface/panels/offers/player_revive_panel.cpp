@@ -43,8 +43,7 @@ engine::Routine PlayerRevivePanel::ShowRewardedButtonLater(engine::Ref<PlayerRev
     if (!self) co_return;
     if (RewardedButton* b = self->rewardedButton.get()) {
         b->gameObject()->SetActive(true);
-        b->SetInteractable(true);
-        b->UpdateButtonState();
+        b->Rearm();
     }
 }
 
@@ -110,10 +109,7 @@ void PlayerRevivePanel::OnAdFailed(uint64_t request) {
 
 void PlayerRevivePanel::GiveButtonBack() {
     _waitingForAd = false;
-    if (auto* b = rewardedButton.get()) {
-        b->SetInteractable(true);
-        b->UpdateButtonState();
-    }
+    if (auto* b = rewardedButton.get()) b->Rearm();
 }
 
 void PlayerRevivePanel::DoReviveAction(bool withRewarded) {

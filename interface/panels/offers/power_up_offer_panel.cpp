@@ -35,8 +35,7 @@ void PowerUpOfferPanel::OnEnable() {
     GameAdvertisementManager::Instance()->HasRewarded();
     if (auto* b = rewardedButton.get()) {
         b->gameObject()->SetActive(true);
-        b->SetInteractable(true);
-        b->UpdateButtonState();
+        b->Rearm();
     }
     if (auto* b = getFreeButton.get()) b->gameObject()->SetActive(false);
 

@@ -5,25 +5,13 @@
 #include "engine/core/game_object.h"
 #include "engine/core/type_info.h"
 #include "progression/powerups/power_up_data.h"
-#include "services/ads/game_advertisement_manager.h"
+#include "interface/widgets/rewarded_ad_flow.h"
 
 ENGINE_REGISTER_COMPONENT(PowerUpOfferHolderPanel);
 ENGINE_REGISTER_COMPONENT(ResourceOfferHolderPanel);
 ENGINE_REGISTER_COMPONENT(ResourceRewardedOfferHeader);
 
-void RewardedOfferPanel::RunRewardedAd() {
-    engine::Ref<RewardedOfferPanel> self = this;
-    GameAdvertisementManager::Instance()->HasRewarded([self] {
-        if (self) self->OnAdReady();
-    });
-}
-
-void RewardedOfferPanel::OnAdReady() {
-    engine::Ref<RewardedOfferPanel> self = this;
-    GameAdvertisementManager::Instance()->ShowRewarded([self] {
-        if (self) self->OnAdWatched();
-    });
-}
+void RewardedOfferPanel::RunRewardedAd() { ShowRewardedQuietlyFor(this, &RewardedOfferPanel::OnAdWatched); }
 
 void RewardedOfferPanel::OnAdWatched() { RewardedOfferAccepted.Raise(true); }
 

@@ -26,7 +26,6 @@ protected:
     void RunRewardedAd();
 
 private:
-    void OnAdReady();
     void OnAdWatched();
 };
 

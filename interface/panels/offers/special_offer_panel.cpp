@@ -30,8 +30,7 @@ void SpecialOfferPanel::OnEnable() {
     GameAdvertisementManager::Instance()->HasRewarded();
     if (auto* b = rewardedButton.get()) {
         b->gameObject()->SetActive(true);
-        b->SetInteractable(true);
-        b->UpdateButtonState();
+        b->Rearm();
     }
     GameEventManager::Instance()->OfferPopUpShown(OfferType::SpecialOffer,
                                                   std::string(engine::EnumName(specialOfferType)));
@@ -72,10 +71,7 @@ void SpecialOfferPanel::OnAdWatched() {
 }
 
 void SpecialOfferPanel::OnAdFailed() {
-    if (auto* b = rewardedButton.get()) {
-        b->SetInteractable(true);
-        b->UpdateButtonState();
-    }
+    if (auto* b = rewardedButton.get()) b->Rearm();
 }
 
 void SpecialOfferPanel::OnAdNotReady() {

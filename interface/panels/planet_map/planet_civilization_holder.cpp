@@ -14,10 +14,10 @@
 #include "framework/utility/utility.h"
 #include "interface/currency/resource_sprites.h"
 #include "interface/tweens/tween_controller.h"
+#include "interface/widgets/rewarded_ad_flow.h"
 #include "interface/widgets/rewarded_button.h"
 #include "interface/widgets/warning_text.h"
 #include "services/ads/game_advertisement_manager.h"
-#include "services/haptics/game_vibration_manager.h"
 #include "world/civilization/planet_civilization_controller.h"
 #include "world/planet/planet_data_manager.h"
 #include "world/records/planet_save_manager.h"
@@ -96,8 +96,7 @@ void PlanetCivilizationHolder::OnEnable() {
     if (RewardedButton* rewarded = rewardedLevelUpButton.get()) {
         // A ready civilization levels up for free: it offers no ad.
         rewarded->gameObject()->SetActive(!_completed);
-        rewarded->SetInteractable(true);
-        rewarded->UpdateButtonState();
+        rewarded->Rearm();
     }
 }
 
@@ -123,14 +122,8 @@ void PlanetCivilizationHolder::OnRewardedLevelUpClicked(bool isButtonActive) {
         return;
     }
     if (rewardedLevelUpButton) rewardedLevelUpButton->SetInteractable(false);
-    engine::Ref<PlanetCivilizationHolder> self(this);
-    GameAdvertisementManager::Instance()->HasRewarded(
-        [self] {
-            if (self) self->OnRewardedReady();
-        },
-        [self] {
-            if (self) self->OnRewardedNotReady();
-        });
+    ShowRewardedFor(this, &PlanetCivilizationHolder::OnRewardedWatched, &PlanetCivilizationHolder::OnRewardedNotReady,
+                    &PlanetCivilizationHolder::OnRewardedFailed);
 }
 
 void PlanetCivilizationHolder::OnRewardedNotReady() {
@@ -138,23 +131,8 @@ void PlanetCivilizationHolder::OnRewardedNotReady() {
     if (rewardedLevelUpButton) rewardedLevelUpButton->SetInteractable(true);
 }
 
-void PlanetCivilizationHolder::OnRewardedReady() {
-    GameVibrationManager::Instance()->Vibrate(VibrationType::Success);
-    engine::Ref<PlanetCivilizationHolder> self(this);
-    GameAdvertisementManager::Instance()->ShowRewarded(
-        [self] {
-            if (self) self->OnRewardedWatched();
-        },
-        [self] {
-            if (self) self->OnRewardedFailed();
-        });
-}
-
 void PlanetCivilizationHolder::OnRewardedFailed() {
-    if (RewardedButton* rewarded = rewardedLevelUpButton.get()) {
-        rewarded->SetInteractable(true);
-        rewarded->UpdateButtonState();
-    }
+    if (RewardedButton* rewarded = rewardedLevelUpButton.get()) rewarded->Rearm();
 }
 
 void PlanetCivilizationHolder::OnRewardedWatched() {

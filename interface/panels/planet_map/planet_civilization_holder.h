@@ -61,7 +61,6 @@ public:
 private:
     void OnNormalLevelUpClicked();
     void OnRewardedLevelUpClicked(bool isButtonActive);
-    void OnRewardedReady();
     void OnRewardedNotReady();
     void OnRewardedWatched();
     void OnRewardedFailed();

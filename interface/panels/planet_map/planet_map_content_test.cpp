@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "engine/content/content_library.h"
-#include "engine/content/content_root.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/pointer_script.h"
 #include "engine/ui/canvas.h"
@@ -10,6 +8,7 @@
 #include "interface/panels/planet_map/planet_selection_button.h"
 #include "interface/panels/planet_map/planet_selection_panel.h"
 #include "interface/panels/ui_manager.h"
+#include "interface/testing/content_templates.h"
 #include "services/testing/fake_vendors.h"
 #include "services/testing/tessera_recorder.h"
 #include "world/camera/camera_controller.h"
@@ -28,11 +27,8 @@ using Brindle::UIManager::UIManager;
 class PlanetMapContentTest : public world::testing::CivilizationTest {
 protected:
     void SetUp() override {
-        engine::ContentLibrary::Current().SetRoot(engine::FindContentRoot());
         MakeSaveStore();
-        engine::GameObject* t = engine::ContentLibrary::Current().LoadTemplate("templates/interface/hud.json");
-        ASSERT_NE(t, nullptr);
-        engine::Instantiate(t);
+        ASSERT_NE(interfacetest::PlaceFromContent(interfacetest::kHudTemplate), nullptr);
         MakeCameraRig();
         MakeCurvedWorld();
         StartRun({1, 2}, {1, 2});

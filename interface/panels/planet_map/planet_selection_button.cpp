@@ -48,10 +48,7 @@ void PlanetSelectionButton::Awake() {
 
 void PlanetSelectionButton::OnEnable() {
     if (_button) _button->onClick.Add(this, &PlanetSelectionButton::OnClicked);
-    if (auto* civilization = PlanetCivilizationController::Instance()) {
-        civilization->CivilizationCanLevelUp.Add(this, &PlanetSelectionButton::OnCivilizationCanLevelUp);
-        _listensToCivilization = true;
-    }
+    ListenToCivilization();
     HideButton();
     StartRoutine(ShowWhenActivated());
 }
@@ -76,13 +73,16 @@ void PlanetSelectionButton::HideButton() {
 engine::Routine PlanetSelectionButton::ShowWhenActivated() {
     co_await engine::Seconds(kShowDelay);
     // The civilization may have woken after this button.
-    if (!_listensToCivilization) {
-        if (auto* civilization = PlanetCivilizationController::Instance()) {
-            civilization->CivilizationCanLevelUp.Add(this, &PlanetSelectionButton::OnCivilizationCanLevelUp);
-            _listensToCivilization = true;
-        }
-    }
+    ListenToCivilization();
     Refresh();
+}
+
+void PlanetSelectionButton::ListenToCivilization() {
+    if (_listensToCivilization) return;
+    if (auto* civilization = PlanetCivilizationController::Instance()) {
+        civilization->CivilizationCanLevelUp.Add(this, &PlanetSelectionButton::OnCivilizationCanLevelUp);
+        _listensToCivilization = true;
+    }
 }
 
 void PlanetSelectionButton::Refresh() {

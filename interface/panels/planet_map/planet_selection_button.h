@@ -45,6 +45,8 @@ public:
 
 private:
     engine::Routine ShowWhenActivated();
+    // Once, as soon as the civilization is there.
+    void ListenToCivilization();
     void Refresh();
     void OnClicked();
     void OnCivilizationCanLevelUp();

@@ -17,6 +17,7 @@
 #include "framework/events/game_events.h"
 #include "framework/utility/utility.h"
 #include "interface/panels/ui_manager.h"
+#include "interface/widgets/template_copy.h"
 #include "services/haptics/game_vibration_manager.h"
 
 ENGINE_REGISTER_COMPONENT(ResourceSellHolder);
@@ -24,12 +25,6 @@ ENGINE_REGISTER_COMPONENT(ShopPanel);
 
 using Brindle::UIManager::PanelType;
 using Brindle::UIManager::UIManager;
-
-namespace {
-void Vibrate(VibrationType type) {
-    if (GameVibrationManager* haptics = GameVibrationManager::Instance()) haptics->Vibrate(type);
-}
-}  // namespace
 
 // ---- ResourceSellHolder ----
 
@@ -79,7 +74,7 @@ void ResourceSellHolder::OnSliderValueChanged(float value) {
     // Halves go to the even neighbour.
     _amountToSell = static_cast<int>(std::nearbyint(value));
     RefreshTexts();
-    Vibrate(VibrationType::SoftImpact);
+    GameVibrationManager::Instance()->Vibrate(VibrationType::SoftImpact);
 }
 
 void ResourceSellHolder::OnSellButtonClicked() { SellResource(_amountToSell, false); }
@@ -104,7 +99,7 @@ void ResourceSellHolder::SellResource(int amount, bool sellAll) {
     }
     if (sellAll) return;
     if (shop) shop->UpdateRows();
-    Vibrate(VibrationType::MediumImpact);
+    GameVibrationManager::Instance()->Vibrate(VibrationType::MediumImpact);
 }
 
 // ---- ShopPanel ----
@@ -161,13 +156,9 @@ void ShopPanel::UpdateRows() {
     if (auto* b = sellAllButton.get()) b->gameObject()->SetActive(!none);
     if (none) return;
     _totalValue = 0;
+    engine::Transform* parent = resourceSellHolderContainer ? resourceSellHolderContainer.get() : transform();
     for (const auto& e : entries) {
-        const ResourceSellHolder* tpl = resourceSellHolderTemplate.get();
-        if (!tpl) break;
-        engine::Transform* parent = resourceSellHolderContainer ? resourceSellHolderContainer.get() : transform();
-        engine::GameObject* go = engine::Instantiate(tpl->gameObject(), parent, false);
-        go->SetActive(true);
-        ResourceSellHolder* row = go->GetComponent<ResourceSellHolder>();
+        ResourceSellHolder* row = ActiveCopyOf(resourceSellHolderTemplate.get(), parent);
         if (!row) continue;
         row->Initialize(e.resourceType, e.amount, this);
         _totalValue += e.amount * row->Price();

@@ -58,10 +58,7 @@ protected:
         const std::pair<ResourceType, int> amounts[] = {{ResourceType::Money, money}, {ResourceType::Iron, iron},
                                                         {ResourceType::Copper, copper}, {ResourceType::Wood, 5},
                                                         {ResourceType::Titanium, 4}};
-        for (const auto& [type, amount] : amounts) {
-            resources->DecreaseResourceAmount(type, resources->GetResourceAmount(type));
-            resources->IncreaseResourceAmount(type, amount);
-        }
+        for (const auto& [type, amount] : amounts) SetHeld(type, amount);
         shop->SetCollector(nullptr);
         sold.clear();
         Haptics().clear();

@@ -11,8 +11,9 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "interface/indicators/resource_amount_holder.h"
+#include "interface/widgets/rewarded_ad_flow.h"
 #include "interface/widgets/rewarded_button.h"
-#include "services/ads/game_advertisement_manager.h"
+#include "interface/widgets/template_copy.h"
 #include "services/haptics/game_vibration_manager.h"
 
 ENGINE_REGISTER_COMPONENT(UpgradeBuildingResourceWarningText);
@@ -164,15 +165,9 @@ void UpgradeBuildingPanel::ClearHolders() {
 void UpgradeBuildingPanel::Rebuild(const ResourceTypesAndAmounts& cost) {
     ClearHolders();
     ResourceController* store = ResourceController::Instance();
+    engine::Transform* parent = resourceAmountHoldersParent ? resourceAmountHoldersParent.get() : transform();
     for (const auto& e : cost.resourceTypeResourceAmountEntries) {
-        ResourceAmountHolder* made = nullptr;
-        if (const ResourceAmountHolder* tpl = resourceAmountHolderTemplate.get()) {
-            engine::Transform* parent = resourceAmountHoldersParent ? resourceAmountHoldersParent.get() : transform();
-            engine::GameObject* go = engine::Instantiate(tpl->gameObject(), parent, false);
-            go->SetActive(true);
-            made = go->GetComponent<ResourceAmountHolder>();
-        }
-        if (made) {
+        if (ResourceAmountHolder* made = ActiveCopyOf(resourceAmountHolderTemplate.get(), parent)) {
             ResourceInfo* info = store ? store->GetResourceInfo(e.resourceType) : nullptr;
             made->Initialize(info ? info->resourceSprite : engine::AssetRef<engine::Sprite>{}, e.amount, -1);
             _resourceTypeResourceAmountHolders[e.resourceType] = made;
@@ -237,17 +232,7 @@ void UpgradeBuildingPanel::ClickInactiveUpgradeButton() {
 }
 
 void UpgradeBuildingPanel::OnOfferButtonClicked(bool isButtonActive) {
-    if (!isButtonActive) return;
-    GameAdvertisementManager* ads = GameAdvertisementManager::Instance();
-    if (!ads) return;
-    engine::Ref<UpgradeBuildingPanel> self(this);
-    ads->HasRewarded([self] {
-        GameAdvertisementManager* ads = GameAdvertisementManager::Instance();
-        if (!ads || !self) return;
-        ads->ShowRewarded([self] {
-            if (UpgradeBuildingPanel* me = self.get()) me->AcceptRewardedResourceOffer();
-        });
-    });
+    if (isButtonActive) ShowRewardedQuietlyFor(this, &UpgradeBuildingPanel::AcceptRewardedResourceOffer);
 }
 
 void UpgradeBuildingPanel::AcceptRewardedResourceOffer() {

@@ -17,6 +17,7 @@
 #include "interface/widgets/money_button.h"
 #include "interface/widgets/rewarded_ad_flow.h"
 #include "interface/widgets/rewarded_button.h"
+#include "interface/widgets/template_copy.h"
 #include "progression/upgrades/game_upgrades_manager.h"
 #include "progression/upgrades/upgrade.h"
 #include "services/ads/game_advertisement_manager.h"
@@ -33,24 +34,12 @@ using Brindle::UIManager::PanelType;
 using Brindle::UIManager::UIManager;
 
 namespace {
-void Vibrate(VibrationType type) {
-    if (GameVibrationManager* haptics = GameVibrationManager::Instance()) haptics->Vibrate(type);
-}
-
 void ShowObject(engine::Component* c, bool show) {
     if (c) c->gameObject()->SetActive(show);
 }
 
 engine::RectTransform* RectOf(engine::Component* c) {
     return c ? dynamic_cast<engine::RectTransform*>(c->transform()) : nullptr;
-}
-
-template <class T>
-T* MakeFrom(const T* tpl, engine::Transform* parent) {
-    if (!tpl) return nullptr;
-    engine::GameObject* go = engine::Instantiate(tpl->gameObject(), parent, false);
-    go->SetActive(true);
-    return go->GetComponent<T>();
 }
 }  // namespace
 
@@ -146,23 +135,13 @@ void UpgradeHolder::UpdateHolderState() {
     }
 }
 
-int UpgradeHolder::GetCurrentMoneyAmount() const {
-    ResourceController* store = ResourceController::Instance();
-    return store ? store->GetResourceAmount(ResourceType::Money) : 0;
-}
-
-int UpgradeHolder::DecreaseMoneyAmount(int amount) {
-    ResourceController* store = ResourceController::Instance();
-    return store ? store->DecreaseResourceAmount(ResourceType::Money, amount) : 0;
-}
-
 void UpgradeHolder::OnUpgradeButtonWithMoneyClicked() {
     // The store may have changed since the row was drawn: check the price again at the tap.
     if (!CanBeBought() || !_upgrade->CanUpgradeWithMoney() || !CanAffordUpgrade()) {
         UpdateHolderState();
         return;
     }
-    Vibrate(VibrationType::Success);
+    GameVibrationManager::Instance()->Vibrate(VibrationType::Success);
     if (const ResourceTypesAndAmounts* cost = _upgrade->CalculateUpgradeCost())
         if (ResourceController* store = ResourceController::Instance()) {
             const ResourceTypesAndAmounts price = *cost;
@@ -222,7 +201,7 @@ void UpgradeCategoryHolder::Initialize(const UpgradeCategoryUpgradeCategoryInfoE
     for (UpgradeType kind : entry.upgradeTypes) {
         std::shared_ptr<Upgrade> asset = upgrades ? upgrades->GetUpgradeByUpgradeType(kind, entry.upgradeTargetId) : nullptr;
         if (!asset) continue;
-        UpgradeHolder* row = MakeFrom(upgradeHolderPrefab.get(), parent);
+        UpgradeHolder* row = ActiveCopyOf(upgradeHolderPrefab.get(), parent);
         if (!row) continue;
         if (engine::Image* bg = row->BackgroundImage()) bg->SetSprite(entry.upgradeHolderBackgroundSprite);
         row->Initialize(asset);
@@ -269,7 +248,7 @@ void UpgradesPanel::Initialize() {
     if (!data) return;
     engine::Transform* parent = upgradeCategoryHoldersContainer ? upgradeCategoryHoldersContainer.get() : transform();
     for (const auto& entry : data->planetUpgradeInfo) {
-        UpgradeCategoryHolder* row = MakeFrom(upgradeCategoryHolderPrefab.get(), parent);
+        UpgradeCategoryHolder* row = ActiveCopyOf(upgradeCategoryHolderPrefab.get(), parent);
         if (!row) continue;
         row->Initialize(entry);
         _allCategoryHolders.emplace_back(row);

@@ -45,8 +45,6 @@ public:
     void OnUpgradeButtonWithMoneyClicked();
     void OnUpgradeButtonRewardedClicked(bool isButtonActive);
 
-    int GetCurrentMoneyAmount() const;
-    int DecreaseMoneyAmount(int amount);
     // Whether the store holds every amount of the next level's cost (no cost: nothing to pay).
     bool CanAffordUpgrade() const;
     // The cost as the money button shows it: "1.5K" for Money alone, else "10 Iron + 5 Wood".

@@ -148,10 +148,8 @@ protected:
         return nullptr;
     }
     void SetMoney(int money, int iron = 0) {
-        resources->DecreaseResourceAmount(ResourceType::Money, resources->GetResourceAmount(ResourceType::Money));
-        resources->IncreaseResourceAmount(ResourceType::Money, money);
-        resources->DecreaseResourceAmount(ResourceType::Iron, resources->GetResourceAmount(ResourceType::Iron));
-        resources->IncreaseResourceAmount(ResourceType::Iron, iron);
+        SetHeld(ResourceType::Money, money);
+        SetHeld(ResourceType::Iron, iron);
     }
     // Every upgrade back at level 1.
     void ResetLevels() {

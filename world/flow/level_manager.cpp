@@ -63,6 +63,13 @@ LevelManager* LevelManager::Instance() { return InstanceRef().get(); }
 
 Planet* LevelManager::CurrentPlanet() const { return _currentPlanet.get(); }
 
+int LevelManager::RevealedLevelId() {
+    LevelManager* levels = Instance();
+    if (!levels) return 0;
+    if (Planet* planet = levels->CurrentPlanet()) return planet->LevelID();
+    return levels->CurrentLevelID();
+}
+
 void LevelManager::Awake() {
     LevelManagerBase::Awake();
     if (InstanceRef() && InstanceRef().get() != this) {

@@ -37,6 +37,9 @@ public:
     // The revealed planet. During a change it still names the planet being left (then empty, once
     // that one is destroyed) until the new one is revealed.
     Planet* CurrentPlanet() const;
+    // The revealed planet's level id, or the order's current one while none is revealed; 0 with no
+    // level manager.
+    static int RevealedLevelId();
     // True from a planet change request until the new planet's reveal completes.
     bool IsChangingPlanet() const { return _isChangingPlanet; }
     // True once the start decision has run: the order (with levelOrderStringToUse applied) is final.

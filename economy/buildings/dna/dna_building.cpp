@@ -24,19 +24,11 @@
 #include "services/analytics/game_event_manager.h"
 #include "services/game_state.h"
 #include "world/flow/level_manager.h"
-#include "world/planet/planet.h"
 
 ENGINE_REGISTER_COMPONENT(DnaBuilding);
 ENGINE_REGISTER_RECORD(DnaBuildingSaveData, "DnaBuildingSaveData");
 
 namespace {
-int CurrentLevelId() {
-    LevelManager* levels = LevelManager::Instance();
-    if (!levels) return 0;
-    if (Planet* planet = levels->CurrentPlanet()) return planet->LevelID();
-    return levels->CurrentLevelID();
-}
-
 // The planet's citizen templates, when it has any.
 const std::vector<engine::Ref<engine::GameObject>>* PlanetCitizenTemplates() {
     PlanetPopulationController2* population = PlanetPopulationController2::Instance();
@@ -184,7 +176,7 @@ void DnaBuilding::Update() {
         const engine::Vector3 at =
             citizenDestinationTransform ? citizenDestinationTransform->position() : transform()->position();
         if (MakeCitizen(0, at, engine::Quaternion::identity()))
-            GameEventManager::Instance()->SendCitizenSpawnedEvent(CurrentLevelId(), dnaBuildingId,
+            GameEventManager::Instance()->SendCitizenSpawnedEvent(LevelManager::RevealedLevelId(), dnaBuildingId,
                                                                   game_state::TotalPlaytime());
         _isCreatingCitizen = false;
         CitizenProduced.Raise();
@@ -214,7 +206,7 @@ void DnaBuilding::OnCitizenWalkedOut() {
     const engine::Vector3 at = sleeping->transform()->position();
     const engine::Quaternion rotation = sleeping->transform()->rotation();
     if (MakeCitizen(sleeping->ActiveIdx(), at, rotation))
-        GameEventManager::Instance()->SendCitizenSpawnedEvent(CurrentLevelId(), dnaBuildingId,
+        GameEventManager::Instance()->SendCitizenSpawnedEvent(LevelManager::RevealedLevelId(), dnaBuildingId,
                                                               game_state::TotalPlaytime());
     engine::Destroy(sleeping->gameObject());
     _currentSleepingCitizen = nullptr;
@@ -281,6 +273,6 @@ void DnaBuilding::Unlock(bool withAnim) {
 
 void DnaBuilding::OnUnlockGrown() {
     RefreshCarving();
-    GameEventManager::Instance()->SendDnaBuildingUnlockedEvent(CurrentLevelId(), dnaBuildingId,
+    GameEventManager::Instance()->SendDnaBuildingUnlockedEvent(LevelManager::RevealedLevelId(), dnaBuildingId,
                                                                game_state::TotalPlaytime());
 }

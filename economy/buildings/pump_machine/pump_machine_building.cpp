@@ -22,7 +22,6 @@
 #include "world/dome/dome_area.h"
 #include "world/flow/game_manager.h"
 #include "world/flow/level_manager.h"
-#include "world/planet/planet.h"
 
 ENGINE_REGISTER_COMPONENT(PumpMachineBuilding);
 ENGINE_REGISTER_COMPONENT(PumpMachineTopPartMover);
@@ -39,13 +38,6 @@ void PumpMachineBuildingSaveData::Describe(engine::Settings<PumpMachineBuildingS
 }
 
 namespace {
-int CurrentLevelId() {
-    LevelManager* levels = LevelManager::Instance();
-    if (!levels) return 0;
-    if (Planet* planet = levels->CurrentPlanet()) return planet->LevelID();
-    return levels->CurrentLevelID();
-}
-
 std::map<ResourceType, int> ToMap(const std::vector<std::pair<ResourceType, int>>& amounts) {
     std::map<ResourceType, int> out;
     for (const auto& [type, amount] : amounts) out[type] = amount;
@@ -228,7 +220,7 @@ void PumpMachineBuilding::OnCollectorExitedInteractionArea(Collector*) {
 
 void PumpMachineBuilding::OnAllCurrentNeededResourcesGathered(int index) {
     const int domeId = dome ? dome->DomeId() : 0;
-    GameEventManager::Instance()->PumpMachineQuestCompleted(CurrentLevelId(), domeId, index);
+    GameEventManager::Instance()->PumpMachineQuestCompleted(LevelManager::RevealedLevelId(), domeId, index);
     Brindle::EventManager::Get<DomeSizeIncreaseSequenceCallback>().Execute(domeId, true);
     DomeSizeIncreaseSequenceStarted.Raise();
     SetGathering(false);
@@ -329,7 +321,7 @@ void PumpMachineBuilding::OnPlayerEnteredDome() {
     Dome* d = dome.get();
     if (!d || _saveData->isPlayerEnteredDomeFirstTime || !d->SendEnteredEvent()) return;
     const float playTime = GameManager::Instance() ? GameManager::Instance()->GetTotalPlaytime() : 0.0f;
-    GameEventManager::Instance()->PlayerEnteredDome(CurrentLevelId(), d->DomeId(), playTime);
+    GameEventManager::Instance()->PlayerEnteredDome(LevelManager::RevealedLevelId(), d->DomeId(), playTime);
     _saveData->isPlayerEnteredDomeFirstTime = true;
     Save();
 }

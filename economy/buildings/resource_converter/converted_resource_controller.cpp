@@ -13,18 +13,8 @@
 #include "engine/render/mesh_renderer.h"
 #include "services/analytics/game_event_manager.h"
 #include "world/flow/level_manager.h"
-#include "world/planet/planet.h"
 
 ENGINE_REGISTER_COMPONENT(ConvertedResourceController);
-
-namespace {
-int CurrentLevelId() {
-    LevelManager* levels = LevelManager::Instance();
-    if (!levels) return 0;
-    if (Planet* planet = levels->CurrentPlanet()) return planet->LevelID();
-    return levels->CurrentLevelID();
-}
-}  // namespace
 
 void ConvertedResourceController::Describe(engine::Settings<ConvertedResourceController>& s) {
     s.Field("resourceConverterMachine", &ConvertedResourceController::resourceConverterMachine);
@@ -154,9 +144,9 @@ void ConvertedResourceController::OnCollectorExited(Collector*) {
     if (_collectedResourceAmount <= 0 || !m) return;
     GameEventManager* analytics = GameEventManager::Instance();
     if (!m->IsFirstTimeCollected()) {
-        analytics->ConverterResourceCollectedFirstTime(CurrentLevelId(), m->AnalyticsId());
+        analytics->ConverterResourceCollectedFirstTime(LevelManager::RevealedLevelId(), m->AnalyticsId());
         m->SetIsFirstTimeCollected();
     }
-    analytics->ConverterResourceCollected(CurrentLevelId(), m->AnalyticsId(), _collectedResourceAmount);
+    analytics->ConverterResourceCollected(LevelManager::RevealedLevelId(), m->AnalyticsId(), _collectedResourceAmount);
     _collectedResourceAmount = 0;
 }

@@ -16,7 +16,6 @@
 #include "services/analytics/game_event_manager.h"
 #include "services/haptics/game_vibration_manager.h"
 #include "world/flow/level_manager.h"
-#include "world/planet/planet.h"
 
 ENGINE_REGISTER_COMPONENT(ResourceConversionController);
 
@@ -30,15 +29,6 @@ void ResourceConversionController::Describe(engine::Settings<ResourceConversionC
     s.Field("gatherDelay", &ResourceConversionController::gatherDelay);
     s.Field("converterIndicator", &ResourceConversionController::converterIndicator);
 }
-
-namespace {
-int CurrentLevelId() {
-    LevelManager* levels = LevelManager::Instance();
-    if (!levels) return 0;
-    if (Planet* planet = levels->CurrentPlanet()) return planet->LevelID();
-    return levels->CurrentLevelID();
-}
-}  // namespace
 
 int ResourceConversionController::ChunkSize(int min, float secondsStanding) {
     if (secondsStanding <= 2.0f) return min;
@@ -134,7 +124,7 @@ void ResourceConversionController::OnGatherAreaExited(engine::GameObject* user) 
     _collectorMovementController = nullptr;
     if (_totalConversionAmountBeforeExitInteractionArea > 0) {
         if (auto* machine = _resourceConverterMachine.get())
-            GameEventManager::Instance()->ConverterStartsProduction(CurrentLevelId(), machine->AnalyticsId(),
+            GameEventManager::Instance()->ConverterStartsProduction(LevelManager::RevealedLevelId(), machine->AnalyticsId(),
                                                                     _totalConversionAmountBeforeExitInteractionArea);
     }
 }

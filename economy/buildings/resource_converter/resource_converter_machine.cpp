@@ -16,7 +16,6 @@
 #include "interface/indicators/resource_converter_machine_indicator.h"
 #include "services/analytics/game_event_manager.h"
 #include "world/flow/level_manager.h"
-#include "world/planet/planet.h"
 
 ENGINE_REGISTER_COMPONENT(ResourceConverterMachine);
 ENGINE_REGISTER_RECORD(ResourceConverterSaveData, "ResourceConverterSaveData");
@@ -38,15 +37,6 @@ void ResourceConverterMachine::Describe(engine::Settings<ResourceConverterMachin
     s.Field("conversionFrequency", &ResourceConverterMachine::conversionFrequency);
     s.Field("timerIndicator", &ResourceConverterMachine::timerIndicator);
 }
-
-namespace {
-int CurrentLevelId() {
-    LevelManager* levels = LevelManager::Instance();
-    if (!levels) return 0;
-    if (Planet* planet = levels->CurrentPlanet()) return planet->LevelID();
-    return levels->CurrentLevelID();
-}
-}  // namespace
 
 std::string ResourceConverterMachine::AnalyticsId() const {
     return fmt::format("{}_{}", engine::EnumName(toResourceType), converterId);
@@ -110,7 +100,7 @@ void ResourceConverterMachine::IncreaseResourceAmountToBeConverting(int amount) 
     ShowTimerIndicator(true);
     if (!_saveData->isFirstTimeConverterProduce) {
         _saveData->isFirstTimeConverterProduce = true;
-        GameEventManager::Instance()->ConverterStartsProductionFirstTime(CurrentLevelId(), AnalyticsId());
+        GameEventManager::Instance()->ConverterStartsProductionFirstTime(LevelManager::RevealedLevelId(), AnalyticsId());
     }
     Save();
 }

@@ -21,20 +21,10 @@
 #include "services/analytics/game_event_manager.h"
 #include "world/flow/game_manager.h"
 #include "world/flow/level_manager.h"
-#include "world/planet/planet.h"
 
 ENGINE_REGISTER_COMPONENT(GearUpgradeBuilding);
 ENGINE_REGISTER_COMPONENT(WarehouseUpgradeBuilding);
 ENGINE_REGISTER_RECORD(UpgradeBuildingSaveData, "UpgradeBuildingSaveData");
-
-namespace {
-int CurrentLevelId() {
-    LevelManager* levels = LevelManager::Instance();
-    if (!levels) return 0;
-    if (Planet* planet = levels->CurrentPlanet()) return planet->LevelID();
-    return levels->CurrentLevelID();
-}
-}  // namespace
 
 void UpgradeBuilding::Describe(engine::Settings<UpgradeBuilding>& s) {
     s.Field("buildingId", &UpgradeBuilding::buildingId);
@@ -170,7 +160,7 @@ void UpgradeBuilding::OnRewardedResourceOfferButtonClicked(ResourceTypeResourceA
     if (auto* giver = _resourceGiver.get()) giver->GiveResourceToCollector(_collector.get(), offer.resourceType, offer.amount);
     GameEventManager::Instance()->OfferAccepted(
         OfferType::UpgradeResourceOffer,
-        fmt::format("Planet{}_{}_{}", CurrentLevelId(), engine::EnumName(buildingId), engine::EnumName(offer.resourceType)),
+        fmt::format("Planet{}_{}_{}", LevelManager::RevealedLevelId(), engine::EnumName(buildingId), engine::EnumName(offer.resourceType)),
         true);
     UpdateUpgradeBuildingPanel();
 }

@@ -9,6 +9,7 @@
 #include "economy/bags/resource_bag.h"
 #include "economy/testing/economy_fixture.h"
 #include "engine/storage/preferences.h"
+#include "engine/testing/engine_fixture.h"
 #include "framework/save/o_serializer.h"
 
 namespace {
@@ -96,15 +97,6 @@ TEST_F(ResourceControllerTest, ChangesClampRaiseTheAskedAmountAndAreSavedAtOnce)
     resources->ResourceAmountDecreased.Disconnect(c);
 }
 
-// Runs `work` in its Update, once.
-class ResourceFrameWork final : public engine::Component {
-public:
-    std::function<void()> work;
-    void Update() override {
-        if (auto w = std::exchange(work, nullptr)) w();
-    }
-};
-
 TEST_F(ResourceControllerTest, ManyChangesInOneFrameAreWrittenOnceAtItsEndAsTheSameRecord) {
     struct Change {
         ResourceType type;
@@ -146,7 +138,7 @@ TEST_F(ResourceControllerTest, ManyChangesInOneFrameAreWrittenOnceAtItsEndAsTheS
         ASSERT_NE(start, immediate);
         std::string inFrame;
         int loadedIron = -1;
-        resources->gameObject()->AddComponent<ResourceFrameWork>()->work = [&] {
+        resources->gameObject()->AddComponent<engine::testing::RunInUpdate>()->work = [&] {
             apply(c.changes);
             inFrame = StoredText();
             loadedIron = Stored().ResourceTypesAndAmounts.at(ResourceType::Iron).amount;
@@ -179,7 +171,7 @@ TEST_F(ResourceControllerTest, AChangeIsWrittenAtOnceWhenTheStoreOrTheGameGoesIn
         MakeSaveStore();
         MakeResourceStore();
         int stored = -1;
-        resources->gameObject()->AddComponent<ResourceFrameWork>()->work = [&] {
+        resources->gameObject()->AddComponent<engine::testing::RunInUpdate>()->work = [&] {
             resources->IncreaseResourceAmount(ResourceType::Wood, 6);
             c.then(*resources, *saveStore);
             // What a second connection sees: only what is flushed to disk.

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "economy/testing/economy_fixture.h"
 #include "engine/testing/comma_locale.h"
 #include "progression/testing/progression_fixture.h"
 #include "progression/upgrades/game_upgrades_manager.h"
@@ -10,7 +11,7 @@ namespace {
 
 using progression::testing::MakeUpgrade;
 
-ResourceTypesAndAmounts Cost(std::vector<ResourceTypeResourceAmountEntry> entries) { return {std::move(entries)}; }
+using economytest::Cost;
 
 engine::AssetRef<engine::Sprite> Picture(const std::string& name) {
     auto sprite = std::make_shared<engine::Sprite>();

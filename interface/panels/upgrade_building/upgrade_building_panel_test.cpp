@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "economy/testing/economy_fixture.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/pointer_script.h"
 #include "engine/ui/button.h"
@@ -23,11 +24,7 @@ using ::testing::ElementsAre;
 using ::testing::IsEmpty;
 using vendor::HapticPreset;
 
-ResourceTypesAndAmounts Cost(std::vector<ResourceTypeResourceAmountEntry> entries) {
-    ResourceTypesAndAmounts c;
-    c.resourceTypeResourceAmountEntries = std::move(entries);
-    return c;
-}
+using economytest::Cost;
 
 class UpgradeBuildingPanelTest : public interfacetest::PanelsTest {
 protected:

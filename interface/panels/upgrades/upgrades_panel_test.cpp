@@ -9,6 +9,7 @@
 
 #include <fmt/format.h>
 
+#include "economy/testing/economy_fixture.h"
 #include "engine/core/game_object.h"
 #include "engine/testing/pointer_script.h"
 #include "engine/ui/button.h"
@@ -30,11 +31,7 @@ namespace {
 using Brindle::UIManager::PanelType;
 using engine::testing::UiBuilder;
 
-ResourceTypesAndAmounts Cost(std::vector<ResourceTypeResourceAmountEntry> entries) {
-    ResourceTypesAndAmounts c;
-    c.resourceTypeResourceAmountEntries = std::move(entries);
-    return c;
-}
+using economytest::Cost;
 
 class Refuses : public UpgradeValidityChecker {
 public:
